@@ -1,0 +1,34 @@
+// squaring-aid: works out square roots digit by digit on an 80x24 character screen.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "main/program.hpp"
+#include "screen/terminal.hpp"
+
+namespace {
+
+// Ends the program: gives the terminal back as it was, then exits with status 0.
+[[noreturn]] void PsEND(textscreen::Terminal& terminal) {
+  terminal.close();
+  std::exit(0);
+}
+
+// The state of the run; large enough (three registers) to keep off the stack.
+squaring::Program program;
+
+}  // namespace
+
+int main() {
+  std::string error;
+  auto terminal = textscreen::Terminal::open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "squaring-aid: %s\n", error.c_str());
+    return 1;
+  }
+  textscreen::Screen screen(*terminal);
+  if (squaring::run(program, screen) == squaring::Outcome::Ended) PsEND(*terminal);
+  terminal->close();
+  std::fprintf(stderr, "squaring-aid: the terminal's input has ended\n");
+  return 1;
+}

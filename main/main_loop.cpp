@@ -1,0 +1,123 @@
+// The main loop as a small state machine: one function a state, each returning the next.
+#include <algorithm>
+
+#include "main/program.hpp"
+#include "screen/strings.hpp"
+
+namespace squaring {
+namespace {
+
+using textscreen::PbAdd5;
+using textscreen::PbCMP5;
+using textscreen::PfLEFT24;
+using textscreen::PfLEN;
+using textscreen::PfSPACE24;
+
+enum class Step { StartOver, Prompting, Table, TooLong, QuitPrompt, Ended, InputClosed };
+
+Step start_over(Program& p, textscreen::Screen& s) {
+  s.PsCLS();
+  p.NIJYO = "";
+  p.I = 1;
+  return Step::Prompting;
+}
+
+void clear_table_area(Program& p, textscreen::Screen& s) {
+  // Columns 0 to 78 only: a character that an 81-column result row left further right stays.
+  for (p.WW = 1; p.WW <= 21; ++p.WW) {
+    s.PsLOCATE(0, p.WW + 2);
+    s.PsPRINTs(PfSPACE24(79));
+  }
+}
+
+Step prompting(Program& p, textscreen::Screen& s) {
+  p.XXX = 0;
+  s.PsLOCATE(10, 0);
+  s.PsPRINTs(prompt_text());
+  s.PsPRINTend();
+  p.SEISUU = 0;
+  s.PsLOCATE(0, 1);
+  s.PsPRINTs(PfSPACE24(75));
+  s.PsLOCATE(0, 1);
+  s.PsPRINTs(p.NIJYO);
+  s.PsPRINTend();
+
+  // The table of the previous pass stays in view while the line is typed.
+  s.PsLOCATE(PfLEN(p.NIJYO), 1);
+  auto line = s.PsLINE_INPUT();
+  if (!line) return Step::InputClosed;
+  p.NIJYO2 = std::move(*line);
+  clear_table_area(p, s);
+
+  if (PbCMP5(p.NIJYO2, "*")) return Step::QuitPrompt;
+  if (PbCMP5(p.NIJYO2, "-")) {
+    // The whole last character goes, so that no half of a two-byte one stays behind. On an
+    // empty number the count is -1, which gives "".
+    const int last = std::max(1, textscreen::sjis_last_char_length(p.NIJYO));
+    p.NIJYO = PfLEFT24(p.NIJYO, PfLEN(p.NIJYO) - last);
+    return Step::Prompting;  // not a pass: the counter stays
+  }
+  p.NIJYO = PbAdd5(p.NIJYO, p.NIJYO2);
+  if (PfLEN(p.NIJYO) > kMaxNumberBytes) return Step::TooLong;
+  return Step::Table;
+}
+
+Step table_pass(Program& p, textscreen::Screen& s) {
+  registers::scan(p, p.NIJYO);
+  table::draw(p, p, p.NIJYO, s);
+  p.I = p.I + 1;
+  return p.I <= kMaxPasses ? Step::Prompting : Step::QuitPrompt;
+}
+
+Step quit_prompt(Program& p, textscreen::Screen& s) {
+  s.PsLOCATE(5, 23);
+  s.PsPRINTs(quit_prompt_text());
+  for (;;) {
+    auto key = s.PfINPUT241(1);
+    if (!key) return Step::InputClosed;
+    p.AA = std::move(*key);
+    if (PbCMP5(p.AA, "1")) return Step::Ended;
+    if (PbCMP5(p.AA, "9")) return Step::StartOver;
+    // Any other key, "Y" included: nothing is printed, the next key is read.
+  }
+}
+
+Step too_long(Program& /*p*/, textscreen::Screen& s) {
+  s.PsLOCATE(5, 23);
+  s.PsPRINTs(too_long_text());
+  // The key only dismisses the message, even a "1" or a "9"; the number keeps its text.
+  if (!s.PfINPUT241(1)) return Step::InputClosed;
+  return Step::QuitPrompt;
+}
+
+}  // namespace
+
+Outcome run(Program& p, textscreen::Screen& s) {
+  s.PsCOLOR(7, 0, 7, 0);
+  Step step = Step::StartOver;
+  for (;;) {
+    switch (step) {
+      case Step::StartOver:
+        step = start_over(p, s);
+        break;
+      case Step::Prompting:
+        step = prompting(p, s);
+        break;
+      case Step::Table:
+        step = table_pass(p, s);
+        break;
+      case Step::TooLong:
+        step = too_long(p, s);
+        break;
+      case Step::QuitPrompt:
+        step = quit_prompt(p, s);
+        break;
+      case Step::Ended:
+        return Outcome::Ended;
+      case Step::InputClosed:
+        return Outcome::InputClosed;
+    }
+  }
+}
+
+}  // namespace squaring

@@ -1,0 +1,68 @@
+// Digit registers, the scan of the typed number into them, and exact squaring on them.
+//
+// A register holds a decimal number one digit a position, right-aligned: its last digit at
+// position 1000, more significant digits at lower positions. The three registers A, B and C
+// are made once with every position 0 and live for the run; only C is cleared, at the start
+// of each squaring. The scan reads the typed number and writes A, B and the scan's variables
+// below; the squaring reads A, B and KETA and writes C and its loop variables.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace registers {
+
+inline constexpr int kPositions = 1000;
+
+// Positions are numbered 1 to 1000, as the algorithms count them. A position holds 0 to 9 at
+// rest and at most 99 for a moment while a carry is being settled, so a byte holds it exactly.
+class Register {
+ public:
+  std::uint8_t& operator()(int pos) {
+    assert(pos >= 1 && pos <= kPositions);
+    return digits_[static_cast<std::size_t>(pos - 1)];
+  }
+  std::uint8_t operator()(int pos) const {
+    assert(pos >= 1 && pos <= kPositions);
+    return digits_[static_cast<std::size_t>(pos - 1)];
+  }
+  // Positions first to 1000, for bulk copies and clears.
+  std::uint8_t* from(int first) { return &(*this)(first); }
+
+ private:
+  std::array<std::uint8_t, kPositions> digits_{};
+};
+
+// The program state that the scan and the squaring write.
+struct State {
+  int XXX = 0;        // point flag: 0 until a point is seen in this pass, then 999
+  int SEISUU = 0;     // bytes scanned so far in this pass
+  int IJ = 0;         // scan: the digit index into A
+  int II = 0;         // scan: the byte position in the number, from 1
+  std::string NAIYO;  // scan: the byte at II as a one-byte string, "" past the end
+  int SEI = 0;        // bytes in front of the last point; written only when there is a point
+  int KETA = 0;       // digits of a candidate: the number's digits plus the candidate digit
+  int III = 0;        // copy index
+  int N = 0;          // squaring: the clearing index
+  int J = 0;          // squaring: the position in A
+  int JJ = 0;         // squaring: the position in B
+  int JJJ = 0;        // squaring: the position in C; then just above the square's first digit
+  Register A;
+  Register B;
+  Register C;
+};
+
+// Scans the typed number into A, notes the point (XXX, SEI), sets KETA, and copies the digits
+// into B so that they end at position 999, leaving 1000 for the candidate digit. Expects XXX
+// and SEISUU at 0, as a pass sets them, and a number shorter than 100 bytes.
+void scan(State& r, std::string_view NIJYO);
+
+// Squares the KETA-digit candidate that A and B both hold into C, the square in positions
+// 1001 - 2 * KETA to 1000, and leaves JJJ just above its first digit, one zero top digit
+// dropped.
+void square(State& r);
+
+}  // namespace registers

@@ -1,0 +1,88 @@
+#include "screen/canvas.hpp"
+
+#include <cassert>
+
+#include "screen/sjis.hpp"
+#include "screen/strings.hpp"
+
+namespace textscreen {
+
+void Canvas::clear() {
+  for (auto& row : cells_) row.fill(Cell{});
+  dirty_.set();
+}
+
+Cell& Canvas::cell(int col, int row) {
+  assert(col >= 0 && col < kCols && row >= 0 && row < kRows);
+  return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+const Cell& Canvas::at(int col, int row) const {
+  assert(col >= 0 && col < kCols && row >= 0 && row < kRows);
+  return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void Canvas::put(int col, int row, unsigned char byte, Cell::Part part, std::uint8_t colour) {
+  Cell& target = cell(col, row);
+  // The other half of a character being overwritten must not stay as half a character.
+  if (target.part == Cell::Part::Lead && col + 1 < kCols) cell(col + 1, row) = Cell{};
+  if (target.part == Cell::Part::Trail && col > 0) cell(col - 1, row) = Cell{};
+  target = Cell{byte, colour, part};
+}
+
+int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) {
+  if (row < 0 || row >= kRows || col < 0) return col;
+  for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
+    const int len = sjis_char_length(sjis, i);
+    if (col + len > kCols) {
+      col = kCols;
+      break;
+    }
+    const auto first = static_cast<unsigned char>(sjis[i]);
+    if (len == 1) {
+      put(col, row, first, Cell::Part::Single, colour);
+    } else {
+      put(col, row, first, Cell::Part::Lead, colour);
+      put(col + 1, row, static_cast<unsigned char>(sjis[i + 1]), Cell::Part::Trail, colour);
+    }
+    col += len;
+    i += static_cast<std::size_t>(len);
+  }
+  dirty_.set(static_cast<std::size_t>(row));
+  return col;
+}
+
+int Canvas::last_used_column(int row) const {
+  for (int col = kCols - 1; col >= 0; --col)
+    if (at(col, row).byte != ' ') return col;
+  return -1;
+}
+
+std::string Canvas::row_text(int row) const {
+  // Cell by cell, so that a lone byte is never read together with its neighbour.
+  std::string text;
+  const int last = last_used_column(row);
+  for (int col = 0; col <= last; ++col) {
+    const Cell& c = at(col, row);
+    if (c.part == Cell::Part::Trail) continue;
+    std::string one(1, static_cast<char>(c.byte));
+    if (c.part == Cell::Part::Lead && col + 1 < kCols) one += static_cast<char>(at(col + 1, row).byte);
+    text += sjis_to_utf8(one);
+  }
+  return text;
+}
+
+std::string Canvas::row_colours(int row) const {
+  std::string colours;
+  const int last = last_used_column(row);
+  for (int col = 0; col <= last; ++col) colours += static_cast<char>('0' + at(col, row).colour);
+  return colours;
+}
+
+std::string Canvas::dump() const {
+  std::string out;
+  for (int row = 0; row < kRows; ++row) out += row_text(row) + "\n";
+  return out;
+}
+
+}  // namespace textscreen

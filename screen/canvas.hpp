@@ -1,0 +1,66 @@
+// The screen as the program sees it: 24 rows of cells, each one Shift_JIS byte and a colour.
+//
+// The program draws only here; the terminal backend mirrors the canvas and tests read it. The
+// canvas is one column wider than a terminal's usual 80 so that the longest result row (81
+// characters) is kept whole. A two-byte character takes two cells, a lead and a trail; writing
+// over either half blanks the other, so a half character never stays behind. Text that reaches
+// the right edge is cut there, never wrapped, and nothing ever scrolls.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace textscreen {
+
+inline constexpr int kRows = 24;
+inline constexpr int kCols = 81;
+
+// Colour numbers as the program uses them.
+inline constexpr std::uint8_t kNormal = 7;
+inline constexpr std::uint8_t kHighlight = 6;
+
+struct Cell {
+  enum class Part : std::uint8_t { Single, Lead, Trail };
+  unsigned char byte = ' ';
+  std::uint8_t colour = kNormal;
+  Part part = Part::Single;
+
+  bool operator==(const Cell&) const = default;
+};
+
+class Canvas {
+ public:
+  // Every cell blank in the normal colour.
+  void clear();
+  // Writes text from (col, row) and returns the column just past it, at most kCols. A character
+  // that would cross the right edge is not written, nor is anything after it.
+  int write(int col, int row, std::string_view sjis, std::uint8_t colour);
+
+  const Cell& at(int col, int row) const;
+
+  // A row as UTF-8 with trailing blanks removed; a byte that is not part of a whole character
+  // shows as "?".
+  std::string row_text(int row) const;
+  // One digit a cell: the colour number of each cell of a row, up to its last non-blank cell.
+  std::string row_colours(int row) const;
+  // All rows as row_text, one a line.
+  std::string dump() const;
+
+  // Rows changed since the backend last mirrored them.
+  bool dirty(int row) const { return dirty_[static_cast<std::size_t>(row)]; }
+  void mark_clean() { dirty_.reset(); }
+  void mark_all_dirty() { dirty_.set(); }
+
+ private:
+  void put(int col, int row, unsigned char byte, Cell::Part part, std::uint8_t colour);
+  Cell& cell(int col, int row);
+  int last_used_column(int row) const;
+
+  std::array<std::array<Cell, kCols>, kRows> cells_{};
+  std::bitset<kRows> dirty_{};
+};
+
+}  // namespace textscreen

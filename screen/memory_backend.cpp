@@ -1,0 +1,35 @@
+#include "screen/memory_backend.hpp"
+
+#include <algorithm>
+
+namespace textscreen {
+
+Key MemoryBackend::read_key(Canvas& canvas, int col, int row) {
+  canvas.mark_clean();
+  events_.push_back({Event::Kind::Wait, row, col});
+  return keys_.next().value_or(Key{KeyKind::Closed});
+}
+
+void MemoryBackend::bell(Canvas& canvas) {
+  canvas.mark_clean();
+  events_.push_back({Event::Kind::Bell});
+}
+
+void MemoryBackend::drew(int row) {
+  // Consecutive writes to one row are one drawing of it.
+  if (!events_.empty() && events_.back().kind == Event::Kind::Draw && events_.back().row == row)
+    return;
+  events_.push_back({Event::Kind::Draw, row});
+}
+
+int MemoryBackend::bells() const {
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                        [](const Event& e) { return e.kind == Event::Kind::Bell; }));
+}
+
+int MemoryBackend::waits() const {
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                        [](const Event& e) { return e.kind == Event::Kind::Wait; }));
+}
+
+}  // namespace textscreen

@@ -1,0 +1,71 @@
+#include "screen/screen.hpp"
+
+#include <cassert>
+
+#include "screen/sjis.hpp"
+
+namespace textscreen {
+
+void Screen::PsCLS() {
+  canvas_.clear();
+  col_ = 0;
+  row_ = 0;
+}
+
+void Screen::PsLOCATE(int col, int row) {
+  assert(col >= 0 && row >= 0 && row < kRows);
+  col_ = col;
+  row_ = row;
+}
+
+void Screen::PsCOLOR(int text_colour) {
+  assert(text_colour == kNormal || text_colour == kHighlight);
+  colour_ = static_cast<std::uint8_t>(text_colour);
+}
+
+void Screen::PsCOLOR(int text_colour, int /*background*/, int /*border*/, int /*fourth*/) {
+  PsCOLOR(text_colour);
+}
+
+void Screen::PsPRINTs(std::string_view item) {
+  col_ = canvas_.write(col_, row_, item, colour_);
+  backend_.drew(row_);
+}
+
+void Screen::PsPRINTend() {
+  col_ = 0;
+  if (row_ < kRows - 1) ++row_;  // the last row never scrolls
+}
+
+void Screen::PsPRINT_USING(std::string_view format, int number) {
+  assert(format == "#" && number >= 0 && number <= 9);
+  (void)format;
+  const char digit = static_cast<char>('0' + number);
+  PsPRINTs(std::string_view(&digit, 1));
+}
+
+std::optional<std::string> Screen::PsLINE_INPUT() {
+  auto line = edit_line(canvas_, backend_, col_, row_, colour_);
+  PsPRINTend();
+  return line;
+}
+
+std::optional<std::string> Screen::PfINPUT241(int count) {
+  assert(count == 1);
+  (void)count;
+  const Key key = backend_.read_key(canvas_, col_, row_);
+  switch (key.kind) {
+    case KeyKind::Closed:
+      return std::nullopt;
+    case KeyKind::Text:
+      return sjis_from_wide(key.ch).value_or("");
+    case KeyKind::Enter:
+      return "\r";
+    default:
+      return "";
+  }
+}
+
+void Screen::PsBEEP() { backend_.bell(canvas_); }
+
+}  // namespace textscreen

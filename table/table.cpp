@@ -1,0 +1,83 @@
+#include "table/table.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "screen/sjis.hpp"
+#include "screen/strings.hpp"
+
+namespace table {
+namespace {
+
+// A digit as PRINT USING "#" writes it.
+char digit(int d) {
+  assert(d >= 0 && d <= 9);
+  return static_cast<char>('0' + d);
+}
+
+// The bell has a subroutine of its own, so that every candidate rings it the same way.
+void sound_bell(textscreen::Screen& screen) { screen.PsBEEP(); }
+
+std::string candidate_row(const State& t, const registers::State& r, std::string_view NIJYO) {
+  std::string row(NIJYO);
+  if (r.XXX == 0) row += '.';
+  row += digit(t.UUU);
+  return row;
+}
+
+std::string result_row(State& t, const registers::State& r) {
+  t.SYOUSUU = r.XXX == 0 ? 2 : (r.KETA - r.SEI) * 2;
+  const int start = std::min(r.JJJ + 1, 1001 - t.SYOUSUU);
+  std::string row;
+  row.reserve(static_cast<std::size_t>(1002 - start));
+  for (t.JJI = start; t.JJI <= 1000; ++t.JJI) {
+    if (t.JJI + t.SYOUSUU == 1001) row += '.';
+    row += digit(r.C(t.JJI));
+  }
+  return row;
+}
+
+}  // namespace
+
+const std::string& progress_message() {
+  static const std::string text = textscreen::sjis_from_utf8("次の桁を加え、結果を出力します。");
+  return text;
+}
+
+Rows compute_rows(State& t, registers::State& r, std::string_view NIJYO) {
+  r.B(1000) = static_cast<std::uint8_t>(t.UUU);
+  // Only positions that a scan ever writes can differ between A and B: the number's own bytes
+  // at the bottom (1 to 40) and the candidate at the top (961 to 1000). Copying those two
+  // stretches leaves A exactly the copy of B that a copy of all 1000 positions would.
+  std::copy_n(r.B.from(1), 40, r.A.from(1));
+  std::copy_n(r.B.from(961), 40, r.A.from(961));
+  r.III = registers::kPositions + 1;
+  registers::square(r);
+  return {candidate_row(t, r, NIJYO), result_row(t, r)};
+}
+
+void draw(State& t, registers::State& r, std::string_view NIJYO, textscreen::Screen& screen) {
+  for (t.UUU = 0; t.UUU <= 9; ++t.UUU) {
+    const Rows rows = compute_rows(t, r, NIJYO);
+
+    screen.PsCOLOR(6);
+    screen.PsLOCATE(10, 3);
+    screen.PsPRINTs(progress_message());
+    screen.PsPRINTend();
+    screen.PsCOLOR(7);
+    screen.PsPRINTend();
+
+    sound_bell(screen);
+
+    screen.PsLOCATE(0, 2 * t.UUU + 4);
+    screen.PsPRINTs(rows.candidate);
+    screen.PsPRINTend();
+
+    screen.PsLOCATE(0, 2 * t.UUU + 5);
+    screen.PsCOLOR(6);
+    screen.PsPRINTs(rows.result);
+    screen.PsCOLOR(7);
+  }
+}
+
+}  // namespace table
