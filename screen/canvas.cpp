@@ -66,7 +66,8 @@ std::string Canvas::row_text(int row) const {
     const Cell& c = at(col, row);
     if (c.part == Cell::Part::Trail) continue;
     std::string one(1, static_cast<char>(c.byte));
-    if (c.part == Cell::Part::Lead && col + 1 < kCols) one += static_cast<char>(at(col + 1, row).byte);
+    if (c.part == Cell::Part::Lead && col + 1 < kCols)
+      one += static_cast<char>(at(col + 1, row).byte);
     text += sjis_to_utf8(one);
   }
   return text;

@@ -14,7 +14,7 @@
 namespace textscreen {
 
 enum class KeyKind {
-  Text,       // a character, in ch
+  Text,  // a character, in ch
   Enter,
   Backspace,
   Delete,
@@ -22,8 +22,8 @@ enum class KeyKind {
   Right,
   Home,
   End,
-  Other,      // any other special key: function keys, arrows up and down, unknown sequences
-  Closed,     // the input has ended: the terminal is gone
+  Other,   // any other special key: function keys, arrows up and down, unknown sequences
+  Closed,  // the input has ended: the terminal is gone
 };
 
 struct Key {

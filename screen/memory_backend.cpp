@@ -23,13 +23,13 @@ void MemoryBackend::drew(int row) {
 }
 
 int MemoryBackend::bells() const {
-  return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                        [](const Event& e) { return e.kind == Event::Kind::Bell; }));
+  return static_cast<int>(std::count_if(
+      events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::Kind::Bell; }));
 }
 
 int MemoryBackend::waits() const {
-  return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                        [](const Event& e) { return e.kind == Event::Kind::Wait; }));
+  return static_cast<int>(std::count_if(
+      events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::Kind::Wait; }));
 }
 
 }  // namespace textscreen

@@ -323,7 +323,9 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 
-Key Terminal::read_key(Canvas& canvas, int col, int row) { return impl_->read_key(canvas, col, row); }
+Key Terminal::read_key(Canvas& canvas, int col, int row) {
+  return impl_->read_key(canvas, col, row);
+}
 
 void Terminal::bell(Canvas& canvas) {
   impl_->show(canvas, std::nullopt);
