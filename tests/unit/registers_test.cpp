@@ -1,0 +1,208 @@
+// The number scan and register squaring, against the worked cases and against GMP.
+#include "registers/registers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "gmp_reference.hpp"
+
+namespace {
+
+using registers::State;
+
+constexpr int kUnset = -7;  // SEI before a scan, to see whether the scan wrote it
+
+// Positions first to last of a register as a string of digits.
+std::string digits(const registers::Register& reg, int first, int last) {
+  std::string out;
+  for (int pos = first; pos <= last; ++pos) out += static_cast<char>('0' + reg(pos));
+  return out;
+}
+
+// What a pass does before each candidate: a fresh pass's XXX and SEISUU, then the scan.
+void scan_pass(State& r, const std::string& number) {
+  r.XXX = 0;
+  r.SEISUU = 0;
+  registers::scan(r, number);
+}
+
+// The candidate's square as the table would have it computed: digit in B(1000), B into A.
+void square_candidate(State& r, int digit) {
+  r.B(1000) = static_cast<std::uint8_t>(digit);
+  for (int pos = 1; pos <= registers::kPositions; ++pos) r.A(pos) = r.B(pos);
+  registers::square(r);
+}
+
+// The square's digits in C, 2 * KETA of them, and where JJJ must stand for them.
+std::string square_digits(const State& r) { return digits(r.C, 1001 - 2 * r.KETA, 1000); }
+int expected_jjj(const State& r) {
+  return r.C(1001 - 2 * r.KETA) > 0 ? 1000 - 2 * r.KETA : 1001 - 2 * r.KETA;
+}
+
+struct ScanCase {
+  const char* name;
+  std::string number;
+  int keta;
+  int xxx;
+  int sei;             // kUnset when the scan must leave it alone
+  std::string copied;  // digits of B ending at position 999
+};
+
+class Scan : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(Scan, SetsTheStateAndCopiesTheDigits) {
+  const ScanCase& c = GetParam();
+  State r;
+  r.SEI = kUnset;
+  scan_pass(r, c.number);
+  EXPECT_EQ(r.KETA, c.keta);
+  EXPECT_EQ(r.XXX, c.xxx);
+  EXPECT_EQ(r.SEI, c.sei);
+  EXPECT_EQ(r.II, static_cast<int>(c.number.size()) + 1);
+  EXPECT_EQ(r.SEISUU, static_cast<int>(c.number.size()) + 1);
+  EXPECT_EQ(digits(r.B, 1001 - r.KETA, 999), c.copied);
+  EXPECT_EQ(r.B(1000), 0);
+}
+
+const std::string k39 = "987654321098765432109876543210987654321";
+
+INSTANTIATE_TEST_SUITE_P(Cases, Scan,
+                         testing::Values(ScanCase{"Empty", "", 1, 0, kUnset, ""},
+                                         ScanCase{"Two", "2", 2, 0, kUnset, "2"},
+                                         ScanCase{"OnePointFourOne", "1.41", 4, 999, 1, "141"},
+                                         ScanCase{"PointFirst", ".5", 2, 999, 0, "5"},
+                                         ScanCase{"PointLast", "1.", 2, 999, 1, "1"},
+                                         ScanCase{"LetterCountsAsZero", "1a", 3, 0, kUnset, "10"},
+                                         ScanCase{"TwoPointsAddAZero", "1..2", 4, 999, 2, "120"},
+                                         ScanCase{"ThirtyNineDigits", k39, 40, 0, kUnset, k39},
+                                         ScanCase{"TwoByteCharacterIsTwoZeros", "1\x82\x51", 4, 0,
+                                                  kUnset, "100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SquareCase {
+  std::string candidate;  // KETA digits, as they stand in A and B
+  std::string square;     // C(1001 - 2 * KETA) to C(1000)
+  int jjj;
+};
+
+class Square : public testing::TestWithParam<SquareCase> {};
+
+TEST_P(Square, LeavesTheSquareAndJJJ) {
+  const SquareCase& c = GetParam();
+  State r;
+  r.KETA = static_cast<int>(c.candidate.size());
+  for (int i = 0; i < r.KETA; ++i) {
+    r.A(1001 - r.KETA + i) =
+        static_cast<std::uint8_t>(c.candidate[static_cast<std::size_t>(i)] - '0');
+    r.B(1001 - r.KETA + i) = r.A(1001 - r.KETA + i);
+  }
+  registers::square(r);
+  EXPECT_EQ(square_digits(r), c.square);
+  EXPECT_EQ(r.JJJ, c.jjj);
+}
+
+std::vector<SquareCase> square_cases() {
+  std::vector<SquareCase> cases;
+  for (int d = 0; d <= 9; ++d)
+    cases.push_back({std::to_string(d), std::to_string(d * d / 10) + std::to_string(d * d % 10),
+                     d * d >= 10 ? 998 : 999});
+  cases.push_back({"20", "0400", 997});
+  cases.push_back({"25", "0625", 997});
+  cases.push_back({"99", "9801", 996});
+  cases.push_back(
+      {std::string(40, '9'), std::string(39, '9') + "8" + std::string(39, '0') + "1", 920});
+  cases.push_back({"0050", "00002500", 993});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Square, testing::ValuesIn(square_cases()), [](const auto& info) {
+  return "Candidate" + info.param.candidate.substr(0, 8) + "_" + std::to_string(info.index);
+});
+
+// The candidate as a plain integer, worked out from the typed text on its own terms: every byte
+// but a point is a digit (anything else counting 0), each point past the first adds a zero.
+std::string reference_candidate(const std::string& number, int digit) {
+  std::string out;
+  int points = 0;
+  for (char ch : number) {
+    if (ch == '.') {
+      ++points;
+    } else {
+      out += (ch >= '0' && ch <= '9') ? ch : '0';
+    }
+  }
+  if (points > 1) out.append(static_cast<std::size_t>(points - 1), '0');
+  return out + static_cast<char>('0' + digit);
+}
+
+// A random typed number with the given count of digits: often leading zeros, sometimes a
+// point or two, now and then a byte that is not a digit.
+std::string random_number(std::mt19937& rng, int digit_count) {
+  std::uniform_int_distribution<int> d(0, 9);
+  std::uniform_int_distribution<int> pct(0, 99);
+  std::string number;
+  const int zeros = digit_count > 0 && pct(rng) < 30
+                        ? std::uniform_int_distribution<int>(1, digit_count)(rng)
+                        : 0;
+  for (int i = 0; i < digit_count; ++i) number += static_cast<char>('0' + (i < zeros ? 0 : d(rng)));
+  if (pct(rng) < 5 && !number.empty())
+    number[static_cast<std::size_t>(d(rng)) % number.size()] = 'x';
+  const int roll = pct(rng);
+  const int points = roll < 40 ? 0 : roll < 90 ? 1 : 2;
+  for (int p = 0; p < points; ++p) {
+    const auto at = std::uniform_int_distribution<std::size_t>(0, number.size())(rng);
+    number.insert(at, 1, '.');
+  }
+  return number;
+}
+
+TEST(SquareAgainstGmp, EveryLengthWithZerosAndPoints) {
+  std::mt19937 rng(20261222);
+  State r;  // one state for the whole sweep, as a session keeps its registers
+  int checked = 0;
+  for (int keta = 1; keta <= 40; ++keta) {
+    for (int trial = 0; trial < 60; ++trial) {
+      std::string number = random_number(rng, keta - 1);
+      // Two points make the candidate one digit longer; keep within 39 bytes and KETA 40.
+      const int points = static_cast<int>(std::count(number.begin(), number.end(), '.'));
+      if (number.size() > 39 || keta - 1 + std::max(0, points - 1) > 39) continue;
+      scan_pass(r, number);
+      for (int digit = 0; digit <= 9; ++digit) {
+        square_candidate(r, digit);
+        const std::string candidate = reference_candidate(number, digit);
+        ASSERT_EQ(r.KETA, static_cast<int>(candidate.size())) << "number \"" << number << "\"";
+        ASSERT_EQ(square_digits(r), gmp_square_digits(candidate, candidate.size() * 2))
+            << "number \"" << number << "\", candidate " << candidate;
+        ASSERT_EQ(r.JJJ, expected_jjj(r)) << "candidate " << candidate;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20000);
+}
+
+// Earlier passes leave digits in the registers; none may reach a later result.
+TEST(SquareAgainstGmp, PassesInARowShareTheRegisters) {
+  State r;
+  const std::vector<std::string> session = {
+      k39, "12", "3..4", "5...6", "0.000000000000000000000000000000000001", "7..", ""};
+  for (const std::string& number : session) {
+    scan_pass(r, number);
+    for (int digit = 0; digit <= 9; ++digit) {
+      square_candidate(r, digit);
+      State fresh;
+      scan_pass(fresh, number);
+      square_candidate(fresh, digit);
+      const std::string candidate = reference_candidate(number, digit);
+      ASSERT_EQ(square_digits(r), gmp_square_digits(candidate, candidate.size() * 2))
+          << "number \"" << number << "\" digit " << digit;
+      ASSERT_EQ(square_digits(r), square_digits(fresh));
+      ASSERT_EQ(r.JJJ, fresh.JJJ);
+    }
+  }
+}
+
+}  // namespace
