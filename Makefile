@@ -1,0 +1,37 @@
+# A thin front end over CMake: each target configures its preset once, then builds and runs.
+#   make run    build and start the program in this terminal
+#   make test   build and run every test (unit and end-to-end)
+JOBS ?= $(shell nproc)
+
+.PHONY: all build run test test-asan bench clean
+
+all: build
+
+build/CMakeCache.txt:
+	cmake --preset default
+
+build: build/CMakeCache.txt
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/squaring-aid
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+build-asan/CMakeCache.txt:
+	cmake --preset asan
+
+test-asan: build-asan/CMakeCache.txt
+	cmake --build build-asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+build-release/CMakeCache.txt:
+	cmake --preset release
+
+bench: build-release/CMakeCache.txt
+	cmake --build build-release -j $(JOBS) --target compute_bench
+	./build-release/bench/compute_bench
+
+clean:
+	rm -rf build build-asan build-release

@@ -1,0 +1,95 @@
+// The real program in a real terminal: tmux runs it in a pane, the test types into the pane
+// and reads the pane's screen back. Every helper waits with a timeout and polls, so a slow
+// machine makes a test slower, not flaky.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+struct Options {
+  int cols = 100;
+  int rows = 24;
+  // Put in front of the program with env(1): variables to set, or "-u NAME" to unset one.
+  std::string env = "LC_ALL=C.UTF-8";
+  // Redirections and the like after the program, for the shell that tmux starts.
+  std::string redirect;
+};
+
+inline Options sized(int cols, int rows) {
+  Options o;
+  o.cols = cols;
+  o.rows = rows;
+  return o;
+}
+
+using Screen = std::vector<std::string>;  // one string a row, trailing blanks removed
+
+class Tmux {
+ public:
+  explicit Tmux(const Options& options = {});
+  ~Tmux();
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  // Text as typed, each character a key.
+  void type(std::string_view text);
+  // Keys by tmux's names: "Enter", "F5", "C-c", "Up" ...
+  void keys(std::string_view names);
+  // Raw bytes, as a terminal would send them.
+  void send_bytes(std::string_view bytes);
+  void resize(int cols, int rows);
+
+  Screen screen();
+  // The screen with its colours and attributes as escape sequences.
+  std::string screen_with_escapes();
+  std::pair<int, int> cursor();  // column, row
+  bool alternate_screen_on();
+
+  // Waits until the screen's first rows equal expected (one row a line).
+  testing::AssertionResult wait_for_screen(std::string_view expected, double seconds = 5);
+  testing::AssertionResult wait_for(const std::function<bool(const Screen&)>& ready,
+                                    const char* what, double seconds = 5);
+
+  // The program's process id, once it has started.
+  int pid(double seconds = 5);
+  // Its exit status (128 + n for signal n) once it has ended.
+  std::optional<int> exit_status(double seconds = 5);
+  // What `stty -a` said of the terminal after the program ended.
+  std::string stty_after();
+
+  // Records everything the program writes to the terminal from now on.
+  void start_recording();
+  std::string recorded();
+
+  void kill_server();
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string tmux(const std::string& args);
+  std::string dir_;
+  std::string socket_;
+  bool alive_ = false;
+};
+
+// Whether the process exists and has not ended.
+bool process_running(int pid);
+// CPU time the process has used, in clock ticks.
+long cpu_ticks(int pid);
+// Resident memory in KiB.
+long resident_kib(int pid);
+// The number of BEL bytes in terminal output, not counting those that end an OSC sequence.
+int count_bells(std::string_view output);
+// The colour of each character of a line of `capture-pane -e` output, one digit a character
+// as the program numbers them: 6 for the highlight (yellow, or bold), 7 for normal text.
+std::string colours_of(std::string_view line);
+// Splits a screen literal into rows, trailing blanks removed.
+Screen rows_of(std::string_view text);
+
+}  // namespace e2e
