@@ -16,6 +16,8 @@
 namespace registers {
 
 inline constexpr int kPositions = 1000;
+// The longest candidate: 39 typed digits and the candidate digit.
+inline constexpr int kMaxCandidateDigits = 40;
 
 // Positions are numbered 1 to 1000, as the algorithms count them. A position holds 0 to 9 at
 // rest and at most 99 for a moment while a carry is being settled, so a byte holds it exactly.

@@ -6,8 +6,12 @@
 namespace registers {
 
 void square(State& r) {
-  assert(r.KETA >= 1 && r.KETA <= 40);
-  std::fill_n(r.C.from(1), kPositions, std::uint8_t{0});
+  assert(r.KETA >= 1 && r.KETA <= kMaxCandidateDigits);
+  // Only the square's own positions, 1001 - 2 * KETA to 1000, are ever written or read for
+  // this candidate; clearing just those gives them exactly what clearing all 1000 would.
+  // Positions below keep digits of longer earlier squares, which nothing reads.
+  const int top = 1001 - 2 * r.KETA;
+  std::fill_n(r.C.from(top), 2 * r.KETA, std::uint8_t{0});
   r.N = kPositions + 1;
 
   // The loop positions live in locals while the loops run: the registers are bytes, which may
@@ -19,24 +23,27 @@ void square(State& r) {
   int JJJ = 1000;
   for (J = 1000; J >= first; --J) {
     JJJ = J;
-    const int a = r.A(J);
+    const unsigned a = r.A(J);
+    // Each addition is settled at once: v is at most 9 (settled) + 9 (carried from the
+    // position below) + 81, so at most 99, and its carry q at most 9. The carry goes to the
+    // next position up, which is the next one added to; it is held in q until then rather
+    // than stored and loaded again, and added always (0 when v is 9 or less) rather than
+    // behind a branch. Both give the digits that storing it at once would.
+    unsigned q = 0;
     for (JJ = 1000; JJ >= first; --JJ) {
-      // The position holds at most 9 settled + 9 carried from below + 81, so at most 99 and
-      // the carry q at most 9. Adding q always (0 when the position is 9 or less) gives the
-      // same digits as adding it only above 9, without a branch in the hot loop.
-      const int v = r.C(JJJ) + a * r.B(JJ);
+      const unsigned v = r.C(JJJ) + q + a * r.B(JJ);
       assert(v <= 99);
-      const int q = v / 10;
-      r.C(JJJ - 1) = static_cast<std::uint8_t>(r.C(JJJ - 1) + q);
+      q = v / 10;
       r.C(JJJ) = static_cast<std::uint8_t>(v - 10 * q);
       JJJ = JJJ - 1;
     }
+    r.C(JJJ) = static_cast<std::uint8_t>(r.C(JJJ) + q);  // settled in the next row
   }
   r.J = J;
   r.JJ = JJ;
 
-  assert(JJJ == 1001 - 2 * r.KETA);
-  assert(std::all_of(r.C.from(JJJ), r.C.from(1000) + 1, [](std::uint8_t d) { return d <= 9; }));
+  assert(JJJ == top);
+  assert(std::all_of(r.C.from(top), r.C.from(1000) + 1, [](std::uint8_t d) { return d <= 9; }));
   if (r.C(JJJ) > 0) JJJ = JJJ - 1;
   r.JJJ = JJJ;
 }

@@ -1,7 +1,9 @@
 #include "table/table.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 
 #include "screen/sjis.hpp"
 #include "screen/strings.hpp"
@@ -28,12 +30,18 @@ std::string candidate_row(const State& t, const registers::State& r, std::string
 std::string result_row(State& t, const registers::State& r) {
   t.SYOUSUU = r.XXX == 0 ? 2 : (r.KETA - r.SEI) * 2;
   const int start = std::min(r.JJJ + 1, 1001 - t.SYOUSUU);
-  std::string row;
-  row.reserve(static_cast<std::size_t>(1002 - start));
-  for (t.JJI = start; t.JJI <= 1000; ++t.JJI) {
-    if (t.JJI + t.SYOUSUU == 1001) row += '.';
-    row += digit(r.C(t.JJI));
+  // There is always at least one digit after the point, so the point is always printed. The
+  // row is put together in a local buffer with a local position: a char store may alias
+  // anything, and would make the compiler reload every member after each digit.
+  std::array<char, 2 * registers::kMaxCandidateDigits + 1> buffer;
+  char* out = buffer.data();
+  const int SYOUSUU = t.SYOUSUU;
+  for (int JJI = start; JJI <= 1000; ++JJI) {
+    if (JJI + SYOUSUU == 1001) *out++ = '.';
+    *out++ = digit(r.C(JJI));
   }
+  std::string row(buffer.data(), out);
+  t.JJI = 1001;
   return row;
 }
 
@@ -48,9 +56,11 @@ Rows compute_rows(State& t, registers::State& r, std::string_view NIJYO) {
   r.B(1000) = static_cast<std::uint8_t>(t.UUU);
   // Only positions that a scan ever writes can differ between A and B: the number's own bytes
   // at the bottom (1 to 40) and the candidate at the top (961 to 1000). Copying those two
-  // stretches leaves A exactly the copy of B that a copy of all 1000 positions would.
-  std::copy_n(r.B.from(1), 40, r.A.from(1));
-  std::copy_n(r.B.from(961), 40, r.A.from(961));
+  // stretches leaves A exactly the copy of B that a copy of all 1000 positions would. The
+  // digit just stored is copied on its own, so that no wide load has to wait for that store.
+  std::memcpy(r.A.from(1), r.B.from(1), 40);
+  std::memcpy(r.A.from(961), r.B.from(961), 39);
+  r.A(1000) = r.B(1000);
   r.III = registers::kPositions + 1;
   registers::square(r);
   return {candidate_row(t, r, NIJYO), result_row(t, r)};

@@ -50,14 +50,13 @@ std::vector<std::string> integer_rows(const std::string& number, std::size_t col
   return rows;
 }
 
-const std::vector<std::string> kRowsOfTwo = {"2.0", "4.00", "2.1", "4.41", "2.2", "4.84",
-                                             "2.3", "5.29", "2.4", "5.76", "2.5", "6.25",
-                                             "2.6", "6.76", "2.7", "7.29", "2.8", "7.84",
-                                             "2.9", "8.41"};
+const std::vector<std::string> kRowsOfTwo = {"2.0",  "4.00", "2.1",  "4.41", "2.2",  "4.84", "2.3",
+                                             "5.29", "2.4",  "5.76", "2.5",  "6.25", "2.6",  "6.76",
+                                             "2.7",  "7.29", "2.8",  "7.84", "2.9",  "8.41"};
 const std::vector<std::string> kRowsOf141 = {
-    "1.410", "1.988100", "1.411", "1.990921", "1.412", "1.993744", "1.413", "1.996569",
-    "1.414", "1.999396", "1.415", "2.002225", "1.416", "2.005056", "1.417", "2.007889",
-    "1.418", "2.010724", "1.419", "2.013561"};
+    "1.410",    "1.988100", "1.411",    "1.990921", "1.412",    "1.993744", "1.413",
+    "1.996569", "1.414",    "1.999396", "1.415",    "2.002225", "1.416",    "2.005056",
+    "1.417",    "2.007889", "1.418",    "2.010724", "1.419",    "2.013561"};
 
 void enter(Tmux& t, const std::string& line) {
   t.type(line);
@@ -178,9 +177,9 @@ TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
       [](const e2e::Screen& s) { return s.size() > 23 && s[23].rfind(kTooLong, 0) == 0; },
       "the too-long message"));
   t.type("1");  // only dismisses the message
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) { return s.size() > 23 && s[23].rfind(kQuit, 0) == 0; },
-      "the quit prompt"));
+  ASSERT_TRUE(
+      t.wait_for([](const e2e::Screen& s) { return s.size() > 23 && s[23].rfind(kQuit, 0) == 0; },
+                 "the quit prompt"));
   ASSERT_TRUE(e2e::process_running(t.pid()));
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
@@ -222,7 +221,8 @@ TEST(Terminal, EndsSoonAfterTheTerminalIsGone) {
   const long cpu_before = e2e::cpu_ticks(pid);
   t.kill_server();
   const auto start = std::chrono::steady_clock::now();
-  while (e2e::process_running(pid) && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+  while (e2e::process_running(pid) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(e2e::process_running(pid)) << "still running 2 s after the terminal went away";
   if (e2e::process_running(pid)) {
@@ -278,9 +278,7 @@ TEST(Terminal, QuitPromptAfterTheFiveHundredthPass) {
   for (int i = 0; i < 50; ++i) enters += "Enter ";
   for (int i = 0; i < 10; ++i) t.keys(enters);
   ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) {
-        return s.size() > 23 && s[23] == ".81" + kQuit.substr(3);
-      },
+      [](const e2e::Screen& s) { return s.size() > 23 && s[23] == ".81" + kQuit.substr(3); },
       "the quit prompt over the last result row", 30));
   EXPECT_EQ(t.screen()[1], "");
   EXPECT_TRUE(e2e::process_running(t.pid()));

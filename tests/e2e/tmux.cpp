@@ -80,7 +80,16 @@ Tmux::Tmux(const Options& options) {
                                      << "set -g remain-on-exit on\n"
                                      << "set -g status off\n";
   const std::string program = std::string(RUNWRAP) + " " + quote(dir_) + " " + SQUARING_AID;
-  const std::string command = "exec env " + options.env + " " + program + " " + options.redirect;
+  // Sanitizer reports go to files that the destructor looks for, so that a report fails the
+  // test even where it does not change what the program shows. Leaks are not looked for in
+  // the program itself: ncurses keeps its memory to the end by design, and LeakSanitizer's
+  // check at exit can hang when the terminal hangs up under it.
+  const std::string sanitizers =
+      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:log_path=" + dir_ +
+      "/sanitizer UBSAN_OPTIONS=halt_on_error=1:" + "print_stacktrace=1:log_path=" + dir_ +
+      "/sanitizer ";
+  const std::string command =
+      "exec env " + sanitizers + options.env + " " + program + " " + options.redirect;
   tmux("-f " + quote(dir_ + "/tmux.conf") + " new-session -d -s main -x " +
        std::to_string(options.cols) + " -y " + std::to_string(options.rows) + " " + quote(command));
   alive_ = true;
@@ -88,6 +97,8 @@ Tmux::Tmux(const Options& options) {
 
 Tmux::~Tmux() {
   kill_server();
+  const std::string reports = run("cat " + quote(dir_) + "/sanitizer.* 2>/dev/null");
+  if (!reports.empty()) ADD_FAILURE() << "sanitizer report from the program:\n" << reports;
   run("rm -rf " + quote(dir_));
 }
 
