@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "screen/glyphs.hpp"
 #include "screen/sjis.hpp"
 
 namespace textscreen {
@@ -27,7 +28,6 @@ namespace {
 constexpr int kEscapeDelayMs = 25;
 constexpr short kHighlightPair = 1;
 constexpr wchar_t kEsc = 0x1B;
-constexpr wchar_t kPlaceholder = L'?';
 
 // Written by the signal handlers, read by the wait loop. The handlers do nothing else, since
 // restoring the terminal is not something a signal handler can do safely.
@@ -61,31 +61,6 @@ bool locale_shows_japanese() {
 bool choose_locale() {
   if (std::setlocale(LC_ALL, "") != nullptr && locale_shows_japanese()) return true;
   return std::setlocale(LC_ALL, "C.UTF-8") != nullptr && locale_shows_japanese();
-}
-
-// The wide characters that show one canvas character, taking exactly its byte count in
-// columns, so that nothing after it moves whatever width the terminal gives it.
-struct Glyph {
-  wchar_t first = kPlaceholder;
-  wchar_t second = 0;  // for a two-byte character that is one column wide: a space after it
-};
-
-Glyph glyph_for(const Canvas& canvas, int col, int row) {
-  const Cell& cell = canvas.at(col, row);
-  if (cell.part == Cell::Part::Single) {
-    if (cell.byte >= 0x20 && cell.byte < 0x7F) return {static_cast<wchar_t>(cell.byte)};
-    const std::string one(1, static_cast<char>(cell.byte));
-    const auto wc = wide_from_sjis(one);
-    if (wc && wcwidth(*wc) == 1) return {*wc};
-    return {};
-  }
-  const std::string two{static_cast<char>(cell.byte),
-                        static_cast<char>(canvas.at(col + 1, row).byte)};
-  const auto wc = wide_from_sjis(two);
-  const int width = wc ? wcwidth(*wc) : -1;
-  if (width == 2) return {*wc};
-  if (width == 1) return {*wc, L' '};
-  return {kPlaceholder, kPlaceholder};
 }
 
 }  // namespace

@@ -88,8 +88,12 @@ Tmux::Tmux(const Options& options) {
       "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:log_path=" + dir_ +
       "/sanitizer UBSAN_OPTIONS=halt_on_error=1:" + "print_stacktrace=1:log_path=" + dir_ +
       "/sanitizer ";
+  const std::string shell =
+      "exec env " + options.env + " " + sanitizers + "PS1='$ ' bash --norc --noprofile -i";
   const std::string command =
-      "exec env " + sanitizers + options.env + " " + program + " " + options.redirect;
+      options.shell ? shell
+                    : options.before + (options.before.empty() ? "exec env " : " env ") +
+                          options.env + " " + sanitizers + program + " " + options.redirect;
   tmux("-f " + quote(dir_ + "/tmux.conf") + " new-session -d -s main -x " +
        std::to_string(options.cols) + " -y " + std::to_string(options.rows) + " " + quote(command));
   alive_ = true;
@@ -105,6 +109,8 @@ Tmux::~Tmux() {
 std::string Tmux::tmux(const std::string& args) {
   return run("tmux -u -S " + quote(socket_) + " " + args + " 2>&1");
 }
+
+std::string Tmux::program() { return SQUARING_AID; }
 
 void Tmux::kill_server() {
   if (!alive_) return;

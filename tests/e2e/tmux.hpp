@@ -18,8 +18,12 @@ struct Options {
   int rows = 24;
   // Put in front of the program with env(1): variables to set, or "-u NAME" to unset one.
   std::string env = "LC_ALL=C.UTF-8";
-  // Redirections and the like after the program, for the shell that tmux starts.
+  // Redirections after the program, and a pipeline in front of it, for the shell tmux starts.
   std::string redirect;
+  std::string before;
+  // Starts an interactive shell instead, for the test to start the program from as a user
+  // would (Tmux::program is the command to type).
+  bool shell = false;
 };
 
 inline Options sized(int cols, int rows) {
@@ -69,6 +73,7 @@ class Tmux {
   std::string recorded();
 
   void kill_server();
+  static std::string program();
   const std::string& dir() const { return dir_; }
 
  private:

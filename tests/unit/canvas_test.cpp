@@ -1,10 +1,13 @@
 #include "screen/canvas.hpp"
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "screen/glyphs.hpp"
 #include "screen/memory_backend.hpp"
 #include "screen/screen.hpp"
 #include "session.hpp"
@@ -98,6 +101,38 @@ TEST(Screen, PrintAdvancesCursorAndUsesTextColour) {
   EXPECT_EQ(screen.cursor_col(), 6);
   EXPECT_EQ(screen.canvas().row_text(4), "   終7");
   EXPECT_EQ(screen.canvas().row_colours(4), "777776");
+}
+
+}  // namespace
+
+namespace {
+
+// Every character must take exactly its byte count in columns on the terminal.
+TEST(Glyphs, ColumnsEqualBytes) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  struct Case {
+    std::string utf8;
+    wchar_t first;
+    wchar_t second;
+  };
+  for (const Case& c : {Case{"２", L'２', 0}, Case{"○", L'○', L' '}, Case{"※", L'※', L' '},
+                        Case{"→", L'→', L' '}, Case{"ｶ", L'ｶ', 0}, Case{"\\", L'\\', 0}}) {
+    Canvas canvas;
+    canvas.clear();
+    const std::string bytes = sjis(c.utf8);
+    canvas.write(0, 0, bytes, kNormal);
+    const textscreen::Glyph g = textscreen::glyph_for(canvas, 0, 0);
+    EXPECT_EQ(g.first, c.first) << c.utf8;
+    EXPECT_EQ(g.second, c.second) << c.utf8;
+    EXPECT_EQ(textscreen::glyph_columns(g), static_cast<int>(bytes.size())) << c.utf8;
+  }
+  Canvas canvas;
+  canvas.clear();
+  canvas.write(0, 0, "\x82\x01\x85\x40", kNormal);  // a lone lead, a control byte, unassigned
+  EXPECT_EQ(textscreen::glyph_for(canvas, 0, 0).first, textscreen::kPlaceholder);
+  EXPECT_EQ(textscreen::glyph_for(canvas, 1, 0).first, textscreen::kPlaceholder);
+  const textscreen::Glyph unassigned = textscreen::glyph_for(canvas, 2, 0);
+  EXPECT_EQ(textscreen::glyph_columns(unassigned), 2);
 }
 
 }  // namespace

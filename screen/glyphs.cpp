@@ -1,0 +1,33 @@
+#include "screen/glyphs.hpp"
+
+#include <cwchar>
+#include <string>
+
+#include "screen/sjis.hpp"
+
+namespace textscreen {
+
+Glyph glyph_for(const Canvas& canvas, int col, int row) {
+  const Cell& cell = canvas.at(col, row);
+  if (cell.part == Cell::Part::Single) {
+    if (cell.byte >= 0x20 && cell.byte < 0x7F) return {static_cast<wchar_t>(cell.byte)};
+    const auto wc = wide_from_sjis(std::string(1, static_cast<char>(cell.byte)));
+    if (wc && wcwidth(*wc) == 1) return {*wc};
+    return {};
+  }
+  const std::string two{static_cast<char>(cell.byte),
+                        static_cast<char>(canvas.at(col + 1, row).byte)};
+  const auto wc = wide_from_sjis(two);
+  const int width = wc ? wcwidth(*wc) : -1;
+  if (width == 2) return {*wc};
+  if (width == 1) return {*wc, L' '};
+  return {kPlaceholder, kPlaceholder};
+}
+
+int glyph_columns(const Glyph& g) {
+  int columns = wcwidth(g.first);
+  if (g.second != 0) columns += wcwidth(g.second);
+  return columns;
+}
+
+}  // namespace textscreen

@@ -1,0 +1,28 @@
+// What the terminal is given for each canvas character.
+//
+// A canvas character takes as many columns as it has bytes, and the terminal must give it
+// exactly that many, or every later character of the row would move. Most two-byte characters
+// are two columns wide on a terminal, but glibc gives a few of them ("○", "※", "→") one
+// column; those are followed by a space. A byte that is not part of a whole character, or a
+// character the terminal cannot show, becomes a one-column placeholder for each byte.
+#pragma once
+
+#include "screen/canvas.hpp"
+
+namespace textscreen {
+
+inline constexpr wchar_t kPlaceholder = L'?';
+
+struct Glyph {
+  wchar_t first = kPlaceholder;
+  wchar_t second = 0;  // a second character for the second column of a two-byte cell, or 0
+};
+
+// The glyph for the character that starts at (col, row); not for the trail half of one.
+// Widths are those of the current locale (wcwidth).
+Glyph glyph_for(const Canvas& canvas, int col, int row);
+
+// Columns the glyph takes on the terminal; always the character's byte count.
+int glyph_columns(const Glyph& g);
+
+}  // namespace textscreen

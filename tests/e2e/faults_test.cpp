@@ -1,0 +1,214 @@
+// How the program ends, in every way a terminal session can end it, and what it leaves behind.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "tmux.hpp"
+
+namespace {
+
+using e2e::Options;
+using e2e::Tmux;
+
+const std::string kPrompt =
+    "          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）";
+const std::string kTooLong = "     桁数が多すぎます。何かキーを押してください。";
+const std::string kQuit = "     終了しますか。（Ｙ＝１，はじめに＝９）　　　　";
+
+bool terminal_is_sane(Tmux& t) {
+  const std::string stty = t.stty_after();
+  return stty.find(" icanon") != std::string::npos && stty.find(" echo ") != std::string::npos &&
+         stty.find("-icanon") == std::string::npos && !t.alternate_screen_on();
+}
+
+bool row_starts(const e2e::Screen& s, std::size_t row, const std::string& text) {
+  return s.size() > row && s[row].rfind(text, 0) == 0;
+}
+
+// Brings the program to one of its three waits.
+enum class Wait { LineInput, TooLongMessage, QuitPrompt };
+
+void go_to(Tmux& t, Wait wait) {
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, kPrompt); }, "prompt"));
+  if (wait == Wait::LineInput) {
+    t.type("12");
+    ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 1, "12"); }, "echo"));
+    return;
+  }
+  t.type(std::string(40, '7'));
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 23, kTooLong); },
+                         "the too-long message"));
+  if (wait == Wait::QuitPrompt) {
+    t.type("x");
+    ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 23, kQuit); },
+                           "the quit prompt"));
+  }
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+class EndedBySignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndedBySignal, RestoresTheTerminalThenDiesOfIt) {
+  Tmux t;
+  go_to(t, Wait::LineInput);
+  ASSERT_EQ(kill(t.pid(), GetParam().signal), 0);
+  EXPECT_EQ(t.exit_status(), 128 + GetParam().signal);
+  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         testing::Values(SignalCase{"SIGINT", SIGINT},
+                                         SignalCase{"SIGTERM", SIGTERM},
+                                         SignalCase{"SIGQUIT", SIGQUIT},
+                                         SignalCase{"SIGHUP", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EndedByUser, OneAtTheQuitPromptGivesStatusZero) {
+  Tmux t;
+  go_to(t, Wait::QuitPrompt);
+  t.type("1");
+  EXPECT_EQ(t.exit_status(), 0);
+  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+}
+
+std::string wait_name(Wait wait) {
+  switch (wait) {
+    case Wait::LineInput:
+      return "LineInput";
+    case Wait::TooLongMessage:
+      return "TooLongMessage";
+    case Wait::QuitPrompt:
+      return "QuitPrompt";
+  }
+  return "";
+}
+
+class TerminalKilled : public testing::TestWithParam<Wait> {};
+
+TEST_P(TerminalKilled, ProcessGoneWithinTwoSeconds) {
+  Tmux t;
+  go_to(t, GetParam());
+  const int pid = t.pid();
+  ASSERT_TRUE(e2e::process_running(pid));
+  t.kill_server();
+  const auto start = std::chrono::steady_clock::now();
+  while (e2e::process_running(pid) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(e2e::process_running(pid));
+  if (e2e::process_running(pid)) kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TerminalKilled,
+                         testing::Values(Wait::LineInput, Wait::TooLongMessage, Wait::QuitPrompt),
+                         [](const auto& info) { return wait_name(info.param); });
+
+struct RefusalCase {
+  const char* name;
+  std::string env;
+  std::string before;
+  std::string redirect;
+  std::string message;
+};
+
+class Refused : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refused, OneLineOnStandardErrorAndStatusOne) {
+  const RefusalCase& c = GetParam();
+  Options options;
+  options.env = c.env;
+  options.before = c.before;
+  options.redirect = c.redirect;
+  Tmux t(options);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(t.exit_status(2), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  const e2e::Screen s = t.screen();
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s[0], "squaring-aid: " + c.message);
+  EXPECT_EQ(s.size() > 1 ? s[1] : "", "");
+  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    testing::Values(RefusalCase{"StdinFromDevNull", "LC_ALL=C.UTF-8", "", "< /dev/null",
+                                "standard input and output must be a terminal"},
+                    RefusalCase{"StdinFromAPipe", "LC_ALL=C.UTF-8", "echo 2 |", "",
+                                "standard input and output must be a terminal"},
+                    RefusalCase{"TermUnset", "-u TERM LC_ALL=C.UTF-8", "", "",
+                                "TERM is not set, so the terminal type is unknown"},
+                    RefusalCase{"TermUnknown", "TERM=no-such-terminal LC_ALL=C.UTF-8", "", "",
+                                "terminal type 'no-such-terminal' is unknown or cannot be used"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Locale, PlainCFallsBackToUtf8) {
+  Options options;
+  options.env = "-u LC_ALL LANG=C LC_CTYPE=C";
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, kPrompt); },
+                         "the prompt in Japanese"));
+  t.type("２");  // typed in UTF-8, as the C.UTF-8 fallback reads it
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 4, "２.0"); },
+                         "the candidate with the full-width digit"));
+}
+
+TEST(Resize, ShrinkAndGrowDuringLineInputKeepsScreenAndLine) {
+  Tmux t(e2e::sized(80, 24));
+  go_to(t, Wait::LineInput);
+  const e2e::Screen before = t.screen();
+  const auto cursor = t.cursor();
+  t.resize(40, 10);
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() == 10 && s[1] == "12"; },
+                         "the part that fits"));
+  t.resize(80, 24);
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  EXPECT_EQ(t.cursor(), cursor);
+  t.type("3");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 4, "123.0"); },
+                         "the half-typed line completed"));
+}
+
+TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
+  Options options;
+  options.shell = true;
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, "$"); }, "a prompt"));
+  t.type(Tmux::program());
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, kPrompt); }, "prompt"));
+  t.type("2");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 23, "8.41"); }, "table"));
+  t.type("1.4");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 1, "21.4"); }, "echo"));
+  const e2e::Screen before = t.screen();
+  t.keys("C-z");
+  ASSERT_TRUE(t.wait_for(
+      [](const e2e::Screen& s) {
+        for (const auto& row : s)
+          if (row.find("Stopped") != std::string::npos) return true;
+        return false;
+      },
+      "the shell's word that the job stopped"));
+  EXPECT_FALSE(t.alternate_screen_on());
+  t.type("fg");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  t.type("2");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 4, "21.420"); },
+                         "the table of the line finished after fg"));
+}
+
+}  // namespace
