@@ -84,6 +84,8 @@ struct Size {
   int rows;
 };
 
+void PrintTo(const Size& s, std::ostream* os) { *os << s.cols << "x" << s.rows; }
+
 class FullTables : public testing::TestWithParam<Size> {};
 
 TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {

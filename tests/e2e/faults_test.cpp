@@ -54,6 +54,9 @@ struct SignalCase {
   int signal;
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
 class EndedBySignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalThenDiesOfIt) {
@@ -91,6 +94,8 @@ std::string wait_name(Wait wait) {
   return "";
 }
 
+void PrintTo(Wait wait, std::ostream* os) { *os << wait_name(wait); }
+
 class TerminalKilled : public testing::TestWithParam<Wait> {};
 
 TEST_P(TerminalKilled, ProcessGoneWithinTwoSeconds) {
@@ -118,6 +123,9 @@ struct RefusalCase {
   std::string redirect;
   std::string message;
 };
+
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refused : public testing::TestWithParam<RefusalCase> {};
 

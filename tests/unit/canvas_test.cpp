@@ -32,6 +32,9 @@ struct CanvasCase {
   std::string colours;
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const CanvasCase& c, std::ostream* os) { *os << c.name; }
+
 class CanvasRows : public testing::TestWithParam<CanvasCase> {};
 
 TEST_P(CanvasRows, RowAfterWrites) {

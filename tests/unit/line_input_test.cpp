@@ -31,6 +31,9 @@ struct LineCase {
   int bells;
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineInput : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineInput, ReadsTheEditedLine) {
@@ -121,6 +124,9 @@ struct KeyCase {
   std::string typed;
   std::string key;  // as Shift_JIS
 };
+
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class SingleKey : public testing::TestWithParam<KeyCase> {};
 

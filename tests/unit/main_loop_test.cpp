@@ -25,6 +25,9 @@ struct LoopCase {
   std::string row4;    // the first candidate row, "" when no table is shown
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
 class MainLoop : public testing::TestWithParam<LoopCase> {};
 
 TEST_P(MainLoop, EndsInTheExpectedState) {

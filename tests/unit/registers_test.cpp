@@ -51,6 +51,9 @@ struct ScanCase {
   std::string copied;  // digits of B ending at position 999
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
 class Scan : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scan, SetsTheStateAndCopiesTheDigits) {
@@ -87,6 +90,8 @@ struct SquareCase {
   std::string square;     // C(1001 - 2 * KETA) to C(1000)
   int jjj;
 };
+
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.candidate; }
 
 class Square : public testing::TestWithParam<SquareCase> {};
 

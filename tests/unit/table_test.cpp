@@ -24,6 +24,9 @@ struct TableCase {
   std::vector<Candidate> rows;
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
 class Table : public testing::TestWithParam<TableCase> {};
 
 TEST_P(Table, DrawsCandidateAndResultRows) {
