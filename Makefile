@@ -3,7 +3,7 @@
 #   make test   build and run every test (unit and end-to-end)
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-asan bench clean
+.PHONY: all build run test test-asan bench package clean
 
 all: build
 
@@ -32,6 +32,9 @@ build-release/CMakeCache.txt:
 bench: build-release/CMakeCache.txt
 	cmake --build build-release -j $(JOBS) --target compute_bench
 	./build-release/bench/compute_bench
+
+package: build
+	cd build && cpack
 
 clean:
 	rm -rf build build-asan build-release

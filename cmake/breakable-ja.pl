@@ -1,0 +1,24 @@
+#!/usr/bin/perl
+# Prepares a Japanese man page for groff 1.22, which knows no line breaking rules for
+# Japanese: it sees a run of it as one word, and puts a space wherever two source lines
+# join. So a break point (\:) goes after each full-width character that may end a line, and
+# a text line that ends in Japanese joins the next text line without a space (\c).
+# Comments and the title line are left as they are.
+use strict;
+use warnings;
+use utf8;
+binmode STDIN, ':encoding(UTF-8)';
+binmode STDOUT, ':encoding(UTF-8)';
+my $wide = qr/[\p{Han}\p{Hiragana}\p{Katakana}\x{3000}-\x{303F}\x{FF00}-\x{FFEF}ー〜…]/;
+my @lines = <STDIN>;
+for my $i (0 .. $#lines) {
+  my $line = $lines[$i];
+  my $text = $line !~ /^\./;
+  if ($line !~ /^\.(\\"|TH )/) {
+    # Not before closing brackets and punctuation, which must not start a line.
+    $line =~ s/($wide)(?=[^\n」）、。：ー])/$1\\:/g;
+  }
+  my $next_is_text = $i < $#lines && $lines[$i + 1] !~ /^\./;
+  $line =~ s/($wide)\n\z/$1\\c\n/ if $text && $next_is_text;
+  print $line;
+}
