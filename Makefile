@@ -3,7 +3,7 @@
 #   make test   build and run every test (unit and end-to-end)
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-asan bench package clean
+.PHONY: all build run test test-asan bench package lint clean
 
 all: build
 
@@ -38,3 +38,10 @@ package: build
 
 clean:
 	rm -rf build build-asan build-release
+
+# clang-tidy (the checks in .clang-tidy) and cppcheck over the program's sources.
+SOURCES = $(wildcard screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp)
+lint: build/CMakeCache.txt
+	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p build --quiet
+	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
+	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)

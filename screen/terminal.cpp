@@ -158,9 +158,6 @@ struct Terminal::Impl {
     return true;
   }
 
-  // One character from ncurses: OK, KEY_CODE_YES, or ERR when nothing is buffered.
-  int next(wint_t& wc) { return wget_wch(pad, &wc); }
-
   std::optional<Key> decode(int got, wint_t wc) {
     if (got == KEY_CODE_YES) return special_key(static_cast<int>(wc));
     if (static_cast<wchar_t>(wc) == kEsc) return finish_escape();
@@ -194,7 +191,7 @@ struct Terminal::Impl {
     EscapeParser parser;
     for (bool done = false; !done;) {
       wint_t wc = 0;
-      const int got = next(wc);
+      const int got = wget_wch(pad, &wc);  // ERR: nothing buffered
       if (got == KEY_CODE_YES) {
         pending = special_key(static_cast<int>(wc));
         break;
@@ -223,7 +220,7 @@ struct Terminal::Impl {
         return key;
       }
       wint_t wc = 0;
-      const int got = next(wc);
+      const int got = wget_wch(pad, &wc);  // ERR: nothing buffered
       if (got == KEY_CODE_YES && wc == KEY_RESIZE) {
         redraw_after_resize(canvas, col, row);
         continue;
