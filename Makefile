@@ -2,8 +2,9 @@
 #   make run    build and start the program in this terminal
 #   make test   build and run every test (unit and end-to-end)
 JOBS ?= $(shell nproc)
+SHELL := /bin/bash
 
-.PHONY: all build run test test-asan bench package lint clean
+.PHONY: all build run test test-asan bench package lint fuzz clean
 
 all: build
 
@@ -36,8 +37,26 @@ bench: build-release/CMakeCache.txt
 package: build
 	cd build && cpack
 
+# Each fuzz target for FUZZ_SECONDS, starting from its seeds; what it finds to keep goes into
+# build-fuzz/corpus, and a crashing input into build-fuzz/crashes.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render
+build-fuzz/CMakeCache.txt:
+	cmake --preset fuzz
+
+fuzz: build-fuzz/CMakeCache.txt
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	mkdir -p build-fuzz/crashes
+	for t in $(FUZZ_TARGETS); do \
+	  seeds=tests/fuzz/seeds/$${t#fuzz_}; corpus=build-fuzz/corpus/$${t#fuzz_}; \
+	  mkdir -p $$corpus && cp -n $$seeds/* $$corpus/ && \
+	  ./build-fuzz/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/crashes/$$t- $$corpus 2>&1 | grep -E '^(stat::|Done|==|SUMMARY)' \
+	    ; test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+	done
+
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz
 
 # clang-tidy (the checks in .clang-tidy) and cppcheck over the program's sources.
 SOURCES = $(wildcard screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp)
