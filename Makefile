@@ -31,8 +31,9 @@ build-release/CMakeCache.txt:
 	cmake --preset release
 
 bench: build-release/CMakeCache.txt
-	cmake --build build-release -j $(JOBS) --target compute_bench
+	cmake --build build-release -j $(JOBS) --target compute_bench output_bench
 	./build-release/bench/compute_bench
+	./build-release/bench/output_bench
 
 package: build
 	cd build && cpack
