@@ -49,8 +49,8 @@ Step prompting(Program& p, textscreen::Screen& s) {
   p.NIJYO2 = std::move(*line);
   clear_table_area(p, s);
 
-  if (PbCMP5(p.NIJYO2, "*")) return Step::QuitPrompt;
-  if (PbCMP5(p.NIJYO2, "-")) {
+  if (PbCMP5(p.NIJYO2, kQuitLine)) return Step::QuitPrompt;
+  if (PbCMP5(p.NIJYO2, kDeleteLine)) {
     // The whole last character goes, so that no half of a two-byte one stays behind. On an
     // empty number the count is -1, which gives "".
     const int last = std::max(1, textscreen::sjis_last_char_length(p.NIJYO));
@@ -76,8 +76,8 @@ Step quit_prompt(Program& p, textscreen::Screen& s) {
     auto key = s.PfINPUT241(1);
     if (!key) return Step::InputClosed;
     p.AA = std::move(*key);
-    if (PbCMP5(p.AA, "1")) return Step::Ended;
-    if (PbCMP5(p.AA, "9")) return Step::StartOver;
+    if (PbCMP5(p.AA, kEndKey)) return Step::Ended;
+    if (PbCMP5(p.AA, kStartOverKey)) return Step::StartOver;
     // Any other key, "Y" included: nothing is printed, the next key is read.
   }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "registers/registers.hpp"
 #include "screen/screen.hpp"
@@ -28,6 +29,12 @@ struct MainState {
 // Everything the program remembers. Made once with every number 0, every string empty and
 // every register position 0; starting over with "9" does not touch the registers.
 struct Program : MainState, registers::State, table::State {};
+
+// The commands: whole lines at the prompt, single keys at the quit prompt.
+inline constexpr std::string_view kQuitLine = "*";
+inline constexpr std::string_view kDeleteLine = "-";
+inline constexpr std::string_view kEndKey = "1";
+inline constexpr std::string_view kStartOverKey = "9";
 
 // Longest number accepted, in bytes, the point included.
 inline constexpr int kMaxNumberBytes = 39;
