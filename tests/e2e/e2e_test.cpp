@@ -1,5 +1,4 @@
 // The real program in tmux, used as a person would use it.
-#include <gmp.h>
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/reference.hpp"
+#include "texts.hpp"
 #include "tmux.hpp"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 using e2e::Options;
 using e2e::Tmux;
 
-const std::string kPrompt =
-    "          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）";
-const std::string kProgress = "          次の桁を加え、結果を出力します。";
-const std::string kQuit = "     終了しますか。（Ｙ＝１，はじめに＝９）　　　　";
-const std::string kTooLong = "     桁数が多すぎます。何かキーを押してください。";
 const std::string kFours(39, '4');
 
 // The whole screen of a pass: prompt, number, progress message, then the twenty rows.
@@ -28,24 +24,13 @@ std::string pass_screen(const std::string& number, const std::vector<std::string
   return screen;
 }
 
-// Table rows for a whole number without a point, worked out by GMP.
-std::vector<std::string> integer_rows(const std::string& number, std::size_t cols) {
+// Table rows worked out by the reference, cut where the terminal's width cuts them.
+std::vector<std::string> reference_table(const std::string& number, std::size_t cols) {
   std::vector<std::string> rows;
   for (int d = 0; d <= 9; ++d) {
-    const std::string candidate = number + std::to_string(d);
-    mpz_t n;
-    mpz_init_set_str(n, candidate.c_str(), 10);
-    mpz_mul(n, n, n);
-    std::string sq(mpz_sizeinbase(n, 10) + 2, '\0');
-    mpz_get_str(sq.data(), 10, n);
-    sq.resize(sq.find('\0'));
-    mpz_clear(n);
-    // Padded to twice the candidate's digits, then at most one leading zero dropped.
-    sq.insert(0, 2 * candidate.size() - sq.size(), '0');
-    if (sq[0] == '0') sq.erase(0, 1);
-    const std::string result = sq.substr(0, sq.size() - 2) + "." + sq.substr(sq.size() - 2);
-    rows.push_back((number + "." + std::to_string(d)).substr(0, cols));
-    rows.push_back(result.substr(0, cols));
+    const ReferenceRows r = reference_rows(number, d);
+    rows.push_back(r.candidate.substr(0, cols));
+    rows.push_back(r.result.substr(0, cols));
   }
   return rows;
 }
@@ -61,12 +46,6 @@ const std::vector<std::string> kRowsOf141 = {
 void enter(Tmux& t, const std::string& line) {
   t.type(line);
   t.keys("Enter");
-}
-
-bool terminal_is_sane(Tmux& t) {
-  const std::string stty = t.stty_after();
-  return stty.find(" icanon") != std::string::npos && stty.find(" echo ") != std::string::npos &&
-         stty.find("-icanon") == std::string::npos && !t.alternate_screen_on();
 }
 
 TEST(Terminal, PromptWaitsForALineJustAfterTheNumber) {
@@ -102,7 +81,8 @@ TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {
   t.type("9");
   enter(t, kFours);
   // 81-character rows: whole on 100 columns, the last column cut on 80, and no row moved.
-  ASSERT_TRUE(t.wait_for_screen(pass_screen(kFours, integer_rows(kFours, size.cols))));
+  ASSERT_TRUE(t.wait_for_screen(
+      pass_screen(kFours, reference_table(kFours, static_cast<std::size_t>(size.cols)))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FullTables, testing::Values(Size{100, 24}, Size{80, 24}),
@@ -185,7 +165,7 @@ TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
   ASSERT_TRUE(e2e::process_running(t.pid()));
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
-  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
 TEST(Terminal, SpecialKeysAtTheQuitPromptDoNothing) {
@@ -212,7 +192,7 @@ TEST(Terminal, CtrlCEndsByTheSignalAndLeavesTheTerminalSane) {
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
   t.keys("C-c");
   EXPECT_EQ(t.exit_status(), 128 + SIGINT);
-  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
 TEST(Terminal, EndsSoonAfterTheTerminalIsGone) {

@@ -6,23 +6,13 @@
 #include <string>
 #include <thread>
 
+#include "texts.hpp"
 #include "tmux.hpp"
 
 namespace {
 
 using e2e::Options;
 using e2e::Tmux;
-
-const std::string kPrompt =
-    "          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）";
-const std::string kTooLong = "     桁数が多すぎます。何かキーを押してください。";
-const std::string kQuit = "     終了しますか。（Ｙ＝１，はじめに＝９）　　　　";
-
-bool terminal_is_sane(Tmux& t) {
-  const std::string stty = t.stty_after();
-  return stty.find(" icanon") != std::string::npos && stty.find(" echo ") != std::string::npos &&
-         stty.find("-icanon") == std::string::npos && !t.alternate_screen_on();
-}
 
 bool row_starts(const e2e::Screen& s, std::size_t row, const std::string& text) {
   return s.size() > row && s[row].rfind(text, 0) == 0;
@@ -64,7 +54,7 @@ TEST_P(EndedBySignal, RestoresTheTerminalThenDiesOfIt) {
   go_to(t, Wait::LineInput);
   ASSERT_EQ(kill(t.pid(), GetParam().signal), 0);
   EXPECT_EQ(t.exit_status(), 128 + GetParam().signal);
-  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
@@ -79,7 +69,7 @@ TEST(EndedByUser, OneAtTheQuitPromptGivesStatusZero) {
   go_to(t, Wait::QuitPrompt);
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
-  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
 std::string wait_name(Wait wait) {
@@ -143,7 +133,7 @@ TEST_P(Refused, OneLineOnStandardErrorAndStatusOne) {
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(s[0], "squaring-aid: " + c.message);
   EXPECT_EQ(s.size() > 1 ? s[1] : "", "");
-  EXPECT_TRUE(terminal_is_sane(t)) << t.stty_after();
+  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
 INSTANTIATE_TEST_SUITE_P(

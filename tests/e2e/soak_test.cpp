@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "texts.hpp"
 #include "tmux.hpp"
 
 namespace {
-
-const std::string kQuit = "終了しますか。（Ｙ＝１，はじめに＝９）　　　　";
 
 // The square of the candidate d.9 as the result row shows it.
 std::string last_result_row(int d) {
@@ -48,7 +47,7 @@ TEST(Soak, ThousandPassesWithARestartInBetween) {
     ASSERT_TRUE(t.wait_for(
         [](const e2e::Screen& s) {
           // From column 5, over the last result row of pass 499, the square of 9.9.
-          return s.size() > 23 && s[23] == "98.01" + kQuit;
+          return s.size() > 23 && s[23] == "98.01" + kQuit.substr(5);
         },
         "the quit prompt after the 500th pass, over its last row"));
     if (round == 0) {

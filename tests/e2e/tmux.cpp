@@ -209,6 +209,12 @@ void Tmux::start_recording() {
 
 std::string Tmux::recorded() { return read_file(dir_ + "/output").value_or(""); }
 
+bool terminal_is_sane(Tmux& t) {
+  const std::string stty = t.stty_after();
+  return stty.find(" icanon") != std::string::npos && stty.find(" echo ") != std::string::npos &&
+         stty.find("-icanon") == std::string::npos && !t.alternate_screen_on();
+}
+
 bool process_running(int pid) {
   auto stat = read_file("/proc/" + std::to_string(pid) + "/stat");
   if (!stat) return false;

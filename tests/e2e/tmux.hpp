@@ -83,6 +83,9 @@ class Tmux {
   bool alive_ = false;
 };
 
+// After the program ended: the terminal is back in canonical mode with echo, and the
+// alternate screen is off.
+bool terminal_is_sane(Tmux& t);
 // Whether the process exists and has not ended.
 bool process_running(int pid);
 // CPU time the process has used, in clock ticks.

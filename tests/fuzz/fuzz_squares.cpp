@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "reference.hpp"
 #include "registers/registers.hpp"
 #include "table/table.hpp"
+#include "tests/support/reference.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static registers::State r;

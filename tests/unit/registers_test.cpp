@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "gmp_reference.hpp"
+#include "tests/support/reference.hpp"
 
 namespace {
 
@@ -126,22 +126,6 @@ std::vector<SquareCase> square_cases() {
 INSTANTIATE_TEST_SUITE_P(Cases, Square, testing::ValuesIn(square_cases()), [](const auto& info) {
   return "Candidate" + info.param.candidate.substr(0, 8) + "_" + std::to_string(info.index);
 });
-
-// The candidate as a plain integer, worked out from the typed text on its own terms: every byte
-// but a point is a digit (anything else counting 0), each point past the first adds a zero.
-std::string reference_candidate(const std::string& number, int digit) {
-  std::string out;
-  int points = 0;
-  for (char ch : number) {
-    if (ch == '.') {
-      ++points;
-    } else {
-      out += (ch >= '0' && ch <= '9') ? ch : '0';
-    }
-  }
-  if (points > 1) out.append(static_cast<std::size_t>(points - 1), '0');
-  return out + static_cast<char>('0' + digit);
-}
 
 // A random typed number with the given count of digits: often leading zeros, sometimes a
 // point or two, now and then a byte that is not a digit.
