@@ -214,6 +214,7 @@ struct Terminal::Impl {
   Key read_key(Canvas& canvas, int col, int row) {
     show(canvas, std::pair{col, row});
     for (;;) {
+      take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (pending) {
         const Key key = *pending;
         pending.reset();
@@ -274,6 +275,13 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
     return nullptr;
   }
   set_term(impl->screen);
+  // A terminal that cannot put the cursor anywhere (TERM=dumb) cannot show the screen.
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    impl->close();
+    error = std::string("terminal type '") + term + "' cannot move the cursor";
+    return nullptr;
+  }
   cbreak();  // keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals
   noecho();
   nonl();

@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"TermUnset", "-u TERM LC_ALL=C.UTF-8", "", "",
                                 "TERM is not set, so the terminal type is unknown"},
                     RefusalCase{"TermUnknown", "TERM=no-such-terminal LC_ALL=C.UTF-8", "", "",
-                                "terminal type 'no-such-terminal' is unknown or cannot be used"}),
+                                "terminal type 'no-such-terminal' is unknown or cannot be used"},
+                    RefusalCase{"TermDumb", "TERM=dumb LC_ALL=C.UTF-8", "", "",
+                                "terminal type 'dumb' cannot move the cursor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Locale, PlainCFallsBackToUtf8) {

@@ -60,7 +60,12 @@ TEST(Soak, ThousandPassesWithARestartInBetween) {
   RecordProperty("rss_first_pass_kib", static_cast<int>(first));
   RecordProperty("rss_end_kib", static_cast<int>(last));
   std::printf("resident memory: %ld KiB after the first pass, %ld KiB at the end\n", first, last);
+#ifndef SQUARING_SANITIZED
   EXPECT_LE(last, first + 256) << "resident memory grew from " << first << " KiB to " << last;
+#else
+  // AddressSanitizer keeps freed memory in quarantine, so memory is measured without it.
+  std::printf("(not compared: built with sanitizers)\n");
+#endif
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
 }
