@@ -58,8 +58,9 @@ Rows compute_rows(State& t, registers::State& r, std::string_view NIJYO) {
   // at the bottom (1 to 40) and the candidate at the top (961 to 1000). Copying those two
   // stretches leaves A exactly the copy of B that a copy of all 1000 positions would. The
   // digit just stored is copied on its own, so that no wide load has to wait for that store.
-  std::memcpy(r.A.from(1), r.B.from(1), 40);
-  std::memcpy(r.A.from(961), r.B.from(961), 39);
+  constexpr int kTop = registers::kPositions + 1 - registers::kMaxCandidateDigits;  // 961
+  std::memcpy(r.A.from(1), r.B.from(1), registers::kMaxCandidateDigits);
+  std::memcpy(r.A.from(kTop), r.B.from(kTop), registers::kMaxCandidateDigits - 1);
   r.A(1000) = r.B(1000);
   r.III = registers::kPositions + 1;
   registers::square(r);
