@@ -52,7 +52,6 @@ class Canvas {
   // Rows changed since the backend last mirrored them.
   bool dirty(int row) const { return dirty_[static_cast<std::size_t>(row)]; }
   void mark_clean() { dirty_.reset(); }
-  void mark_all_dirty() { dirty_.set(); }
 
  private:
   void put(int col, int row, unsigned char byte, Cell::Part part, std::uint8_t colour);

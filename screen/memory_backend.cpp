@@ -27,9 +27,4 @@ int MemoryBackend::bells() const {
       events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::Kind::Bell; }));
 }
 
-int MemoryBackend::waits() const {
-  return static_cast<int>(std::count_if(
-      events_.begin(), events_.end(), [](const Event& e) { return e.kind == Event::Kind::Wait; }));
-}
-
 }  // namespace textscreen

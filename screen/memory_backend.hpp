@@ -31,9 +31,7 @@ class MemoryBackend : public Backend {
   void drew(int row) override;
 
   const std::vector<Event>& events() const { return events_; }
-  void clear_events() { events_.clear(); }
   int bells() const;
-  int waits() const;
 
  private:
   KeyDecoder keys_;

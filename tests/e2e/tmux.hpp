@@ -74,7 +74,6 @@ class Tmux {
 
   void kill_server();
   static std::string program();
-  const std::string& dir() const { return dir_; }
 
  private:
   std::string tmux(const std::string& args);
