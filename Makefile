@@ -59,9 +59,11 @@ fuzz: build-fuzz/CMakeCache.txt
 clean:
 	rm -rf build build-asan build-release build-fuzz
 
-# clang-tidy (the checks in .clang-tidy) and cppcheck over the program's sources.
+# clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
+# checks in .clang-tidy) and cppcheck over the program's sources.
 SOURCES = $(wildcard screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp)
 lint: build/CMakeCache.txt
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
 	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p build --quiet
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
 	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)

@@ -26,7 +26,8 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   // iconv_open reports failure as (iconv_t)-1.
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts all of in, or nothing: a partial character is a failure too.
   std::optional<std::string> convert(const void* in, std::size_t in_len) {

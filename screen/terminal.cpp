@@ -277,7 +277,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   set_term(impl->screen);
   // A terminal that cannot put the cursor anywhere (TERM=dumb) cannot show the screen.
   const char* cup = tigetstr("cup");
-  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's way of saying "not a string"
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
     impl->close();
     error = std::string("terminal type '") + term + "' cannot move the cursor";
     return nullptr;

@@ -5,8 +5,9 @@
  * The program gets a process group of its own, which becomes the terminal's foreground group,
  * so that Ctrl-C reaches it and not this wrapper. DIR/pid receives its process id; once it
  * has ended, DIR/status receives its exit status (128 + n for signal n) and DIR/stty what
- * `stty -a` says of the terminal afterwards (the controlling one, whatever stdin is). Then the wrapper waits to be killed, keeping the
- * pane and its last screen in place for the test to read. */
+ * `stty -a` says of the terminal afterwards (the controlling one, whatever stdin is). Then the
+ * wrapper waits to be killed, keeping the pane and its last screen in place for the test to read.
+ */
 #define _POSIX_C_SOURCE 200809L
 #include <signal.h>
 #include <stdio.h>
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 
   char cmd[4200];
-  snprintf(cmd, sizeof cmd, "stty -a < /dev/tty > '%s/.stty.tmp' 2>&1; mv '%s/.stty.tmp' '%s/stty'", dir, dir,
-           dir);
+  snprintf(cmd, sizeof cmd, "stty -a < /dev/tty > '%s/.stty.tmp' 2>&1; mv '%s/.stty.tmp' '%s/stty'",
+           dir, dir, dir);
   if (system(cmd) != 0) write_file(dir, "stty", "stty failed\n");
   snprintf(text, sizeof text, "%d\n", code);
   write_file(dir, "status", text);
