@@ -53,8 +53,7 @@ TEST(Terminal, PromptWaitsForALineJustAfterTheNumber) {
   ASSERT_TRUE(t.wait_for_screen(kPrompt + "\n\n\n"));
   EXPECT_EQ(t.cursor(), std::pair(0, 1));
   enter(t, "12");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 4 && s[4] == "12.0"; },
-                         "the table of 12"));
+  ASSERT_TRUE(t.wait_for_row(4, "12.0"));
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
 }
 
@@ -132,15 +131,13 @@ TEST(Terminal, StarBlanksTheTableAndAsksToQuit) {
   t.type("9");
   ASSERT_TRUE(t.wait_for_screen(kPrompt + "\n\n\n\n\n"));
   enter(t, "3");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 5 && s[5] == "9.00"; },
-                         "the table of 3 after starting over"));
+  ASSERT_TRUE(t.wait_for_row(5, "9.00"));
 }
 
 TEST(Terminal, MinusRemovesTheLastCharacter) {
   Tmux t;
   enter(t, "1２");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 4 && s[4] == "1２.0"; },
-                         "the table of 1２"));
+  ASSERT_TRUE(t.wait_for_row(4, "1２.0"));
   enter(t, "-");
   std::string expected = kPrompt + "\n1\n";
   for (int r = 2; r < 24; ++r) expected += "\n";
@@ -155,13 +152,9 @@ TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
                          "the table of 39 ones"));
   enter(t, "5");
   // Column 79 keeps what the 80-character result row left there.
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) { return s.size() > 23 && s[23].rfind(kTooLong, 0) == 0; },
-      "the too-long message"));
+  ASSERT_TRUE(t.wait_for_row_start(23, kTooLong));
   t.type("1");  // only dismisses the message
-  ASSERT_TRUE(
-      t.wait_for([](const e2e::Screen& s) { return s.size() > 23 && s[23].rfind(kQuit, 0) == 0; },
-                 "the quit prompt"));
+  ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
   ASSERT_TRUE(e2e::process_running(t.pid()));
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
@@ -218,8 +211,7 @@ TEST(Terminal, ResizeRedrawsAndKeepsTheHalfTypedLine) {
   enter(t, "2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
   t.type("12");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 1 && s[1] == "212"; },
-                         "the typed digits"));
+  ASSERT_TRUE(t.wait_for_row(1, "212"));
   const e2e::Screen before = t.screen();
   t.resize(40, 10);
   ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() == 10; }, "the small size"));
@@ -228,8 +220,7 @@ TEST(Terminal, ResizeRedrawsAndKeepsTheHalfTypedLine) {
   t.resize(80, 24);
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
   enter(t, "3");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 4 && s[4] == "2123.0"; },
-                         "the table of 2123"));
+  ASSERT_TRUE(t.wait_for_row(4, "2123.0"));
 }
 
 TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
@@ -243,8 +234,7 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   // A lone ESC with a key right behind it is Alt and that key, as in any terminal program.
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   enter(t, ".5");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 5 && s[5] == "2.2500"; },
-                         "the table of 1.5"));
+  ASSERT_TRUE(t.wait_for_row(5, "2.2500"));
   const e2e::Screen s = t.screen();
   EXPECT_EQ(s[0], kPrompt);
   EXPECT_EQ(s[1], "1.5");
@@ -259,9 +249,7 @@ TEST(Terminal, QuitPromptAfterTheFiveHundredthPass) {
   std::string enters;
   for (int i = 0; i < 50; ++i) enters += "Enter ";
   for (int i = 0; i < 10; ++i) t.keys(enters);
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) { return s.size() > 23 && s[23] == ".81" + kQuit.substr(3); },
-      "the quit prompt over the last result row", 30));
+  ASSERT_TRUE(t.wait_for_row(23, ".81" + kQuit.substr(3), 30));
   EXPECT_EQ(t.screen()[1], "");
   EXPECT_TRUE(e2e::process_running(t.pid()));
 }

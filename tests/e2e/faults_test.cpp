@@ -14,28 +14,22 @@ namespace {
 using e2e::Options;
 using e2e::Tmux;
 
-bool row_starts(const e2e::Screen& s, std::size_t row, const std::string& text) {
-  return s.size() > row && s[row].rfind(text, 0) == 0;
-}
-
 // Brings the program to one of its three waits.
 enum class Wait { LineInput, TooLongMessage, QuitPrompt };
 
 void go_to(Tmux& t, Wait wait) {
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, kPrompt); }, "prompt"));
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
   if (wait == Wait::LineInput) {
     t.type("12");
-    ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 1, "12"); }, "echo"));
+    ASSERT_TRUE(t.wait_for_row_start(1, "12"));
     return;
   }
   t.type(std::string(40, '7'));
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 23, kTooLong); },
-                         "the too-long message"));
+  ASSERT_TRUE(t.wait_for_row_start(23, kTooLong));
   if (wait == Wait::QuitPrompt) {
     t.type("x");
-    ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 23, kQuit); },
-                           "the quit prompt"));
+    ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
   }
 }
 
@@ -154,12 +148,10 @@ TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;
   options.env = "-u LC_ALL LANG=C LC_CTYPE=C";
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, kPrompt); },
-                         "the prompt in Japanese"));
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
   t.type("２");  // typed in UTF-8, as the C.UTF-8 fallback reads it
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 4, "２.0"); },
-                         "the candidate with the full-width digit"));
+  ASSERT_TRUE(t.wait_for_row_start(4, "２.0"));
 }
 
 TEST(Resize, ShrinkAndGrowDuringLineInputKeepsScreenAndLine) {
@@ -175,23 +167,22 @@ TEST(Resize, ShrinkAndGrowDuringLineInputKeepsScreenAndLine) {
   EXPECT_EQ(t.cursor(), cursor);
   t.type("3");
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 4, "123.0"); },
-                         "the half-typed line completed"));
+  ASSERT_TRUE(t.wait_for_row_start(4, "123.0"));
 }
 
 TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
   Options options;
   options.shell = true;
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, "$"); }, "a prompt"));
+  ASSERT_TRUE(t.wait_for_row_start(0, "$"));
   t.type(Tmux::program());
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 0, kPrompt); }, "prompt"));
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
   t.type("2");
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 23, "8.41"); }, "table"));
+  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
   t.type("1.4");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 1, "21.4"); }, "echo"));
+  ASSERT_TRUE(t.wait_for_row_start(1, "21.4"));
   const e2e::Screen before = t.screen();
   t.keys("C-z");
   ASSERT_TRUE(t.wait_for(
@@ -207,8 +198,7 @@ TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
   t.type("2");
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return row_starts(s, 4, "21.420"); },
-                         "the table of the line finished after fg"));
+  ASSERT_TRUE(t.wait_for_row_start(4, "21.420"));
 }
 
 }  // namespace

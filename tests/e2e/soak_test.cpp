@@ -33,8 +33,7 @@ testing::AssertionResult pass(e2e::Tmux& t, int pass_number) {
   if (pass_number % 500 == 499) return testing::AssertionSuccess();  // the quit prompt is up
   t.type("-");
   t.keys("Enter");
-  return t.wait_for([](const e2e::Screen& s) { return s.size() > 4 && s[4].empty(); },
-                    "the table blanked by -");
+  return t.wait_for_row(4, "");  // the table blanked by "-"
 }
 
 TEST(Soak, ThousandPassesWithARestartInBetween) {
@@ -44,16 +43,11 @@ TEST(Soak, ThousandPassesWithARestartInBetween) {
   const long first = e2e::resident_kib(pid);
   for (int round = 0; round < 2; ++round) {
     for (int p = round == 0 ? 1 : 0; p < 500; ++p) ASSERT_TRUE(pass(t, p));
-    ASSERT_TRUE(t.wait_for(
-        [](const e2e::Screen& s) {
-          // From column 5, over the last result row of pass 499, the square of 9.9.
-          return s.size() > 23 && s[23] == "98.01" + kQuit.substr(5);
-        },
-        "the quit prompt after the 500th pass, over its last row"));
+    // The quit prompt after the 500th pass, from column 5 over its last row (9.9 squared).
+    ASSERT_TRUE(t.wait_for_row(23, "98.01" + kQuit.substr(5)));
     if (round == 0) {
       t.type("9");
-      ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 23 && s[23].empty(); },
-                             "the cleared screen"));
+      ASSERT_TRUE(t.wait_for_row(23, ""));  // the screen cleared
     }
   }
   const long last = e2e::resident_kib(pid);

@@ -162,6 +162,19 @@ testing::AssertionResult Tmux::wait_for(const std::function<bool(const Screen&)>
                                      << shown;
 }
 
+testing::AssertionResult Tmux::wait_for_row(int row, const std::string& text, double seconds) {
+  const auto r = static_cast<std::size_t>(row);
+  return wait_for([&](const Screen& s) { return s.size() > r && s[r] == text; },
+                  ("row " + std::to_string(row) + " to be |" + text + "|").c_str(), seconds);
+}
+
+testing::AssertionResult Tmux::wait_for_row_start(int row, const std::string& text,
+                                                  double seconds) {
+  const auto r = static_cast<std::size_t>(row);
+  return wait_for([&](const Screen& s) { return s.size() > r && s[r].rfind(text, 0) == 0; },
+                  ("row " + std::to_string(row) + " to begin |" + text + "|").c_str(), seconds);
+}
+
 testing::AssertionResult Tmux::wait_for_screen(std::string_view expected, double seconds) {
   const Screen want = rows_of(expected);
   Screen last;

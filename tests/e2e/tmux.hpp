@@ -60,6 +60,9 @@ class Tmux {
   testing::AssertionResult wait_for_screen(std::string_view expected, double seconds = 5);
   testing::AssertionResult wait_for(const std::function<bool(const Screen&)>& ready,
                                     const char* what, double seconds = 5);
+  // Waits until one row is exactly text, or begins with it.
+  testing::AssertionResult wait_for_row(int row, const std::string& text, double seconds = 5);
+  testing::AssertionResult wait_for_row_start(int row, const std::string& text, double seconds = 5);
 
   // The program's process id, once it has started.
   int pid(double seconds = 5);
