@@ -26,8 +26,7 @@ void our_pass(benchmark::State& state, const std::string& number) {
   registers::State r;
   table::State t;
   for (auto _ : state) {
-    r.XXX = 0;
-    r.SEISUU = 0;
+    registers::start_pass(r);
     registers::scan(r, number);
     for (t.UUU = 0; t.UUU <= 9; ++t.UUU) {
       table::Rows rows = table::compute_rows(t, r, number);

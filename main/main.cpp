@@ -14,9 +14,6 @@ namespace {
   std::exit(0);
 }
 
-// The state of the run; large enough (three registers) to keep off the stack.
-squaring::Program program;
-
 }  // namespace
 
 int main() {
@@ -27,6 +24,7 @@ int main() {
     return 1;
   }
   textscreen::Screen screen(*terminal);
+  squaring::Program program;
   if (squaring::run(program, screen) == squaring::Outcome::Ended) PsEND(*terminal);
   terminal->close();
   std::fprintf(stderr, "squaring-aid: the terminal's input has ended\n");

@@ -1,5 +1,6 @@
 // The main loop as a small state machine: one function a state, each returning the next.
 #include <algorithm>
+#include <string>
 
 #include "main/program.hpp"
 #include "screen/strings.hpp"
@@ -7,77 +8,73 @@
 namespace squaring {
 namespace {
 
-using textscreen::PbAdd5;
-using textscreen::PbCMP5;
 using textscreen::PfLEFT24;
-using textscreen::PfLEN;
-using textscreen::PfSPACE24;
 
 enum class Step { StartOver, Prompting, Table, TooLong, QuitPrompt, Ended, InputClosed };
 
 Step start_over(Program& p, textscreen::Screen& s) {
   s.PsCLS();
-  p.NIJYO = "";
-  p.I = 1;
+  p.main.NIJYO = "";
+  p.main.I = 1;
   return Step::Prompting;
 }
 
 void clear_table_area(Program& p, textscreen::Screen& s) {
   // Columns 0 to 78 only: a character that an 81-column result row left further right stays.
-  for (p.WW = 1; p.WW <= 21; ++p.WW) {
-    s.PsLOCATE(0, p.WW + 2);
-    s.PsPRINTs(PfSPACE24(79));
+  for (p.main.WW = 1; p.main.WW <= 21; ++p.main.WW) {
+    s.PsLOCATE(0, p.main.WW + 2);
+    s.PsPRINTs(std::string(79, ' '));
   }
 }
 
 Step prompting(Program& p, textscreen::Screen& s) {
-  p.XXX = 0;
+  MainState& m = p.main;
+  registers::start_pass(p.regs);
   s.PsLOCATE(10, 0);
   s.PsPRINTs(prompt_text());
   s.PsPRINTend();
-  p.SEISUU = 0;
   s.PsLOCATE(0, 1);
-  s.PsPRINTs(PfSPACE24(75));
+  s.PsPRINTs(std::string(75, ' '));
   s.PsLOCATE(0, 1);
-  s.PsPRINTs(p.NIJYO);
+  s.PsPRINTs(m.NIJYO);
   s.PsPRINTend();
 
   // The table of the previous pass stays in view while the line is typed.
-  s.PsLOCATE(PfLEN(p.NIJYO), 1);
+  s.PsLOCATE(static_cast<int>(m.NIJYO.size()), 1);
   auto line = s.PsLINE_INPUT();
   if (!line) return Step::InputClosed;
-  p.NIJYO2 = std::move(*line);
+  m.NIJYO2 = std::move(*line);
   clear_table_area(p, s);
 
-  if (PbCMP5(p.NIJYO2, kQuitLine)) return Step::QuitPrompt;
-  if (PbCMP5(p.NIJYO2, kDeleteLine)) {
+  if (m.NIJYO2 == kQuitLine) return Step::QuitPrompt;
+  if (m.NIJYO2 == kDeleteLine) {
     // The whole last character goes, so that no half of a two-byte one stays behind. On an
     // empty number the count is -1, which gives "".
-    const int last = std::max(1, textscreen::sjis_last_char_length(p.NIJYO));
-    p.NIJYO = PfLEFT24(p.NIJYO, PfLEN(p.NIJYO) - last);
+    const int last = std::max(1, textscreen::sjis_last_char_length(m.NIJYO));
+    m.NIJYO = PfLEFT24(m.NIJYO, static_cast<int>(m.NIJYO.size()) - last);
     return Step::Prompting;  // not a pass: the counter stays
   }
-  p.NIJYO = PbAdd5(p.NIJYO, p.NIJYO2);
-  if (PfLEN(p.NIJYO) > kMaxNumberBytes) return Step::TooLong;
+  m.NIJYO += m.NIJYO2;
+  if (m.NIJYO.size() > kMaxNumberBytes) return Step::TooLong;
   return Step::Table;
 }
 
 Step table_pass(Program& p, textscreen::Screen& s) {
-  registers::scan(p, p.NIJYO);
-  table::draw(p, p, p.NIJYO, s);
-  p.I = p.I + 1;
-  return p.I <= kMaxPasses ? Step::Prompting : Step::QuitPrompt;
+  registers::scan(p.regs, p.main.NIJYO);
+  table::draw(p.table, p.regs, p.main.NIJYO, s);
+  p.main.I = p.main.I + 1;
+  return p.main.I <= kMaxPasses ? Step::Prompting : Step::QuitPrompt;
 }
 
 Step quit_prompt(Program& p, textscreen::Screen& s) {
   s.PsLOCATE(5, 23);
   s.PsPRINTs(quit_prompt_text());
   for (;;) {
-    auto key = s.PfINPUT241(1);
+    auto key = s.PfINPUT241();
     if (!key) return Step::InputClosed;
-    p.AA = std::move(*key);
-    if (PbCMP5(p.AA, kEndKey)) return Step::Ended;
-    if (PbCMP5(p.AA, kStartOverKey)) return Step::StartOver;
+    p.main.AA = std::move(*key);
+    if (p.main.AA == kEndKey) return Step::Ended;
+    if (p.main.AA == kStartOverKey) return Step::StartOver;
     // Any other key, "Y" included: nothing is printed, the next key is read.
   }
 }
@@ -86,7 +83,7 @@ Step too_long(Program& /*p*/, textscreen::Screen& s) {
   s.PsLOCATE(5, 23);
   s.PsPRINTs(too_long_text());
   // The key only dismisses the message, even a "1" or a "9"; the number keeps its text.
-  if (!s.PfINPUT241(1)) return Step::InputClosed;
+  if (!s.PfINPUT241()) return Step::InputClosed;
   return Step::QuitPrompt;
 }
 

@@ -5,7 +5,7 @@
 // appended), then scan the number and draw the table of its ten candidates. After 500 tables,
 // or after "*", or after the number has grown past 39 bytes, the quit prompt asks for "1"
 // (end) or "9" (start again). The state is kept in one Program object for the whole run; each
-// part of the program defines the variables it writes, and Program puts them together.
+// part of the program defines the variables it writes, and Program names each part.
 #pragma once
 
 #include <string>
@@ -26,9 +26,13 @@ struct MainState {
   std::string AA;      // the key read at the quit prompt
 };
 
-// Everything the program remembers. Made once with every number 0, every string empty and
-// every register position 0; starting over with "9" does not touch the registers.
-struct Program : MainState, registers::State, table::State {};
+// Everything the program remembers, by owner. Made once with every number 0, every string
+// empty and every register position 0; starting over with "9" does not touch the registers.
+struct Program {
+  MainState main;           // the number, the line just entered, the pass counter
+  ::registers::State regs;  // the scan's and the squaring's variables and the registers A, B, C
+  ::table::State table;     // the candidate table's variables
+};
 
 // The commands: whole lines at the prompt, single keys at the quit prompt.
 inline constexpr std::string_view kQuitLine = "*";
@@ -37,7 +41,7 @@ inline constexpr std::string_view kEndKey = "1";
 inline constexpr std::string_view kStartOverKey = "9";
 
 // Longest number accepted, in bytes, the point included.
-inline constexpr int kMaxNumberBytes = 39;
+inline constexpr std::size_t kMaxNumberBytes = 39;
 // Tables drawn before the quit prompt comes by itself.
 inline constexpr int kMaxPasses = 500;
 

@@ -19,8 +19,9 @@ inline constexpr int kPositions = 1000;
 // The longest candidate: 39 typed digits and the candidate digit.
 inline constexpr int kMaxCandidateDigits = 40;
 
-// Positions are numbered 1 to 1000, as the algorithms count them. A position holds 0 to 9 at
-// rest and at most 99 for a moment while a carry is being settled, so a byte holds it exactly.
+// Positions are numbered 1 to 1000, so that the loops over a number read as its positions do:
+// 1000 is the last digit. A position holds 0 to 9 at rest and at most 99 for a moment while a
+// carry is being settled, so a byte holds it exactly.
 class Register {
  public:
   std::uint8_t& operator()(int pos) {
@@ -56,6 +57,10 @@ struct State {
   Register B;
   Register C;
 };
+
+// A new pass: no point seen yet and nothing scanned. The main routine does this before it
+// prompts; a scan expects it.
+void start_pass(State& r);
 
 // Scans the typed number into A, notes the point (XXX, SEI), sets KETA, and copies the digits
 // into B so that they end at position 999, leaving 1000 for the candidate digit. Expects XXX

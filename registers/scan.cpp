@@ -5,9 +5,13 @@
 
 namespace registers {
 
-using textscreen::PbCMP5;
 using textscreen::PfMID24;
 using textscreen::PfVAL;
+
+void start_pass(State& r) {
+  r.XXX = 0;
+  r.SEISUU = 0;
+}
 
 void scan(State& r, std::string_view NIJYO) {
   assert(NIJYO.size() < 100);
@@ -16,7 +20,7 @@ void scan(State& r, std::string_view NIJYO) {
     r.IJ = r.IJ + 1;
     r.NAIYO = PfMID24(NIJYO, r.II, 1);
     r.SEISUU = r.SEISUU + 1;
-    if (PbCMP5(r.NAIYO, ".")) {
+    if (r.NAIYO == ".") {
       r.SEI = r.SEISUU - 1;
       r.IJ = r.IJ - 1;
       r.XXX = 999;
@@ -24,7 +28,7 @@ void scan(State& r, std::string_view NIJYO) {
       // Any byte that is not a digit counts as 0, and so does the "" past the end.
       r.A(r.IJ) = static_cast<std::uint8_t>(PfVAL(r.NAIYO));
     }
-    if (PbCMP5(r.NAIYO, "")) break;
+    if (r.NAIYO.empty()) break;
   }
   r.KETA = r.II;
   if (r.XXX == 999) r.KETA = r.II - 1;

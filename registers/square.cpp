@@ -7,9 +7,9 @@ namespace registers {
 
 void square(State& r) {
   assert(r.KETA >= 1 && r.KETA <= kMaxCandidateDigits);
-  // Only the square's own positions, 1001 - 2 * KETA to 1000, are ever written or read for
-  // this candidate; clearing just those gives them exactly what clearing all 1000 would.
-  // Positions below keep digits of longer earlier squares, which nothing reads.
+  // The square stands in positions 1001 - 2 * KETA to 1000 and nothing reads C below them, so
+  // only those are cleared: for a short number the clear would otherwise cost more than the
+  // multiplication. Positions below keep digits of longer earlier squares.
   const int top = 1001 - 2 * r.KETA;
   std::fill_n(r.C.from(top), 2 * r.KETA, std::uint8_t{0});
   r.N = kPositions + 1;

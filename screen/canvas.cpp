@@ -9,7 +9,6 @@ namespace textscreen {
 
 void Canvas::clear() {
   for (auto& row : cells_) row.fill(Cell{});
-  dirty_.set();
 }
 
 Cell& Canvas::cell(int col, int row) {
@@ -31,7 +30,8 @@ void Canvas::put(int col, int row, unsigned char byte, Cell::Part part, std::uin
 }
 
 int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) {
-  if (row < 0 || row >= kRows || col < 0) return col;
+  assert(row >= 0 && row < kRows && col >= 0);
+  if (col >= kCols) return kCols;
   for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
     const int len = sjis_char_length(sjis, i);
     if (col + len > kCols) {
@@ -48,7 +48,6 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
     col += len;
     i += static_cast<std::size_t>(len);
   }
-  dirty_.set(static_cast<std::size_t>(row));
   return col;
 }
 

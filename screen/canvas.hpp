@@ -1,6 +1,7 @@
 // The screen as the program sees it: 24 rows of cells, each one Shift_JIS byte and a colour.
 //
-// The program draws only here; the terminal backend mirrors the canvas and tests read it. The
+// The program draws only here; a backend shows the canvas and tests read it. The canvas is a
+// plain value: what a backend has already shown is the backend's own business. The
 // canvas is one column wider than a terminal's usual 80 so that the longest result row (81
 // characters) is kept whole. A two-byte character takes two cells, a lead and a trail; writing
 // over either half blanks the other, so a half character never stays behind. Text that reaches
@@ -8,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +36,8 @@ class Canvas {
   // Every cell blank in the normal colour.
   void clear();
   // Writes text from (col, row) and returns the column just past it, at most kCols. A character
-  // that would cross the right edge is not written, nor is anything after it.
+  // that would cross the right edge is not written, nor is anything after it; text that starts
+  // at or past the edge writes nothing.
   int write(int col, int row, std::string_view sjis, std::uint8_t colour);
 
   const Cell& at(int col, int row) const;
@@ -49,9 +50,7 @@ class Canvas {
   // All rows as row_text, one a line.
   std::string dump() const;
 
-  // Rows changed since the backend last mirrored them.
-  bool dirty(int row) const { return dirty_[static_cast<std::size_t>(row)]; }
-  void mark_clean() { dirty_.reset(); }
+  bool operator==(const Canvas&) const = default;
 
  private:
   void put(int col, int row, unsigned char byte, Cell::Part part, std::uint8_t colour);
@@ -59,7 +58,6 @@ class Canvas {
   int last_used_column(int row) const;
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};
-  std::bitset<kRows> dirty_{};
 };
 
 }  // namespace textscreen

@@ -60,7 +60,8 @@ class LineEditor {
  private:
   void insert(wchar_t c) {
     const auto bytes = is_control(c) ? std::nullopt : sjis_from_wide(c);
-    const int last_column = col_ + PfLEN(text_) + (bytes ? PfLEN(*bytes) : 0) - 1;
+    const auto added = static_cast<int>(bytes ? bytes->size() : 0);
+    const int last_column = col_ + static_cast<int>(text_.size()) + added - 1;
     if (!bytes || last_column > kLastInputColumn) {
       backend_.bell(canvas_);
       return;
@@ -85,9 +86,9 @@ class LineEditor {
 
   // Draws the line again, blanking what a longer earlier version of it left behind.
   void redraw() {
-    const int blanks = std::max(0, drawn_ - PfLEN(text_));
-    canvas_.write(col_, row_, text_ + PfSPACE24(blanks), colour_);
-    drawn_ = std::max(drawn_, PfLEN(text_));
+    const std::size_t blanks = drawn_ > text_.size() ? drawn_ - text_.size() : 0;
+    canvas_.write(col_, row_, text_ + std::string(blanks, ' '), colour_);
+    drawn_ = std::max(drawn_, text_.size());
     backend_.drew(row_);
   }
 
@@ -98,7 +99,7 @@ class LineEditor {
   const std::uint8_t colour_;
   std::string text_;
   std::size_t cursor_ = 0;
-  int drawn_ = 0;
+  std::size_t drawn_ = 0;  // the longest the line has been on screen, in bytes
 };
 
 }  // namespace

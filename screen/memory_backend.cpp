@@ -4,16 +4,12 @@
 
 namespace textscreen {
 
-Key MemoryBackend::read_key(Canvas& canvas, int col, int row) {
-  canvas.mark_clean();
+Key MemoryBackend::read_key(const Canvas& /*canvas*/, int col, int row) {
   events_.push_back({Event::Kind::Wait, row, col});
   return keys_.next().value_or(Key{KeyKind::Closed});
 }
 
-void MemoryBackend::bell(Canvas& canvas) {
-  canvas.mark_clean();
-  events_.push_back({Event::Kind::Bell});
-}
+void MemoryBackend::bell(const Canvas& /*canvas*/) { events_.push_back({Event::Kind::Bell}); }
 
 void MemoryBackend::drew(int row) {
   // Consecutive writes to one row are one drawing of it.

@@ -26,8 +26,8 @@ class MemoryBackend : public Backend {
   void type(std::string_view bytes) { keys_.append(bytes); }
 
   // The next scripted key; Closed once the script is used up, as when a terminal goes away.
-  Key read_key(Canvas& canvas, int col, int row) override;
-  void bell(Canvas& canvas) override;
+  Key read_key(const Canvas& canvas, int col, int row) override;
+  void bell(const Canvas& canvas) override;
   void drew(int row) override;
 
   const std::vector<Event>& events() const { return events_; }

@@ -37,22 +37,13 @@ void Screen::PsPRINTend() {
   if (row_ < kRows - 1) ++row_;  // the last row never scrolls
 }
 
-void Screen::PsPRINT_USING(std::string_view format, int number) {
-  assert(format == "#" && number >= 0 && number <= 9);
-  (void)format;
-  const char digit = static_cast<char>('0' + number);
-  PsPRINTs(std::string_view(&digit, 1));
-}
-
 std::optional<std::string> Screen::PsLINE_INPUT() {
   auto line = edit_line(canvas_, backend_, col_, row_, colour_);
   PsPRINTend();
   return line;
 }
 
-std::optional<std::string> Screen::PfINPUT241(int count) {
-  assert(count == 1);
-  (void)count;
+std::optional<std::string> Screen::PfINPUT241() {
   const Key key = backend_.read_key(canvas_, col_, row_);
   switch (key.kind) {
     case KeyKind::Closed:

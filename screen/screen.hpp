@@ -25,9 +25,9 @@ class Backend {
   virtual ~Backend() = default;
   // Shows the canvas with the cursor at (col, row), then waits for one key. Resizes are
   // dealt with inside (the screen is redrawn) and never returned as keys.
-  virtual Key read_key(Canvas& canvas, int col, int row) = 0;
+  virtual Key read_key(const Canvas& canvas, int col, int row) = 0;
   // Shows the canvas, then rings the bell.
-  virtual void bell(Canvas& canvas) = 0;
+  virtual void bell(const Canvas& canvas) = 0;
   // Told after each piece of text is put on the canvas; for tests that follow the order.
   virtual void drew(int /*row*/) {}
 };
@@ -47,13 +47,11 @@ class Screen {
   // through PsPRINTend, as a PRINT does when its last item has no ";".
   void PsPRINTs(std::string_view item);
   void PsPRINTend();
-  // PRINT USING with the one format the program uses: "#", a whole number 0 to 9.
-  void PsPRINT_USING(std::string_view format, int number);
   // One line typed at the cursor, without its line end; nullopt once the input has ended.
   std::optional<std::string> PsLINE_INPUT();
   // Waits for one key and gives it as a one-character Shift_JIS string ("" for a special
   // key, "\r" for Enter); nullopt once the input has ended. Shows nothing.
-  std::optional<std::string> PfINPUT241(int count);
+  std::optional<std::string> PfINPUT241();
   void PsBEEP();
 
   const Canvas& canvas() const { return canvas_; }

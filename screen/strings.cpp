@@ -2,8 +2,6 @@
 
 namespace textscreen {
 
-int PfLEN(std::string_view s) { return static_cast<int>(s.size()); }
-
 std::string PfLEFT24(std::string_view s, int n) {
   if (n <= 0) return {};
   return std::string(s.substr(0, static_cast<std::size_t>(n)));
@@ -14,21 +12,9 @@ std::string PfMID24(std::string_view s, int pos, int n) {
   return std::string(s.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(n)));
 }
 
-std::string PfSPACE24(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : ""; }
-
 int PfVAL(std::string_view s) {
   if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';
   return 0;
-}
-
-bool PbCMP5(std::string_view a, std::string_view b) { return a == b; }
-
-std::string PbAdd5(std::string_view a, std::string_view b) {
-  std::string joined;
-  joined.reserve(a.size() + b.size());
-  joined.append(a);
-  joined.append(b);
-  return joined;
 }
 
 bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

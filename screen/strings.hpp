@@ -10,20 +10,15 @@
 
 namespace textscreen {
 
-// Byte length.
-int PfLEN(std::string_view s);
+// The operations whose edge cases carry a rule of their own; the plain ones (length, equality,
+// joining, n spaces) are std::string's.
+//
 // The first n bytes; a count below 0 gives "" and one past the end gives the whole string.
 std::string PfLEFT24(std::string_view s, int n);
 // n bytes from the 1-based position pos; "" past the end.
 std::string PfMID24(std::string_view s, int pos, int n);
-// n spaces.
-std::string PfSPACE24(int n);
 // The value of a one-byte string as a digit: 0 to 9 for "0" to "9", 0 for anything else or "".
 int PfVAL(std::string_view s);
-// Byte-wise equality.
-bool PbCMP5(std::string_view a, std::string_view b);
-// Joining.
-std::string PbAdd5(std::string_view a, std::string_view b);
 
 // Shift_JIS structure. A lead byte followed by a trail byte forms one two-byte character;
 // any other byte stands alone.

@@ -1,7 +1,5 @@
 #include "screen/terminal.hpp"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -18,15 +16,14 @@
 #include <optional>
 #include <utility>
 
-#include "screen/glyphs.hpp"
 #include "screen/sjis.hpp"
+#include "screen/terminal_output.hpp"
 
 namespace textscreen {
 namespace {
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kEscapeDelayMs = 25;
-constexpr short kHighlightPair = 1;
 constexpr wchar_t kEsc = 0x1B;
 
 // Written by the signal handlers, read by the wait loop. The handlers do nothing else, since
@@ -67,59 +64,9 @@ bool choose_locale() {
 
 struct Terminal::Impl {
   SCREEN* screen = nullptr;
-  WINDOW* pad = nullptr;
-  bool has_colour = false;
+  TerminalOutput output;
   bool closed = false;
   std::optional<Key> pending;  // a key read while finishing an escape sequence
-
-  void put(int col, int row, wchar_t wc, std::uint8_t colour) {
-    const wchar_t text[2] = {wc, 0};
-    attr_t attr = A_NORMAL;
-    short pair = 0;
-    if (colour == kHighlight) {
-      if (has_colour) {
-        pair = kHighlightPair;
-      } else {
-        attr = A_BOLD;
-      }
-    }
-    cchar_t cc{};
-    setcchar(&cc, text, attr, pair, nullptr);
-    mvwadd_wch(pad, row, col, &cc);
-  }
-
-  void mirror(Canvas& canvas) {
-    for (int row = 0; row < kRows; ++row) {
-      if (!canvas.dirty(row)) continue;
-      for (int col = 0; col < kCols; ++col) {
-        const Cell& cell = canvas.at(col, row);
-        if (cell.part == Cell::Part::Trail) continue;
-        const Glyph g = glyph_for(canvas, col, row);
-        put(col, row, g.first, cell.colour);
-        if (g.second != 0) put(col + 1, row, g.second, cell.colour);
-      }
-    }
-    canvas.mark_clean();
-  }
-
-  // Brings the terminal up to date. With a cursor position the cursor is put there, for
-  // typing; without one it is left wherever the output ended, which saves moving it.
-  void show(Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
-    mirror(canvas);
-    leaveok(pad, cursor ? FALSE : TRUE);
-    if (cursor) wmove(pad, cursor->second, std::min(cursor->first, kCols - 1));
-    const int rows = std::min(LINES, kRows);
-    const int cols = std::min(COLS, kCols);
-    if (rows > 0 && cols > 0) pnoutrefresh(pad, 0, 0, 0, 0, rows - 1, cols - 1);
-    doupdate();
-  }
-
-  void redraw_after_resize(Canvas& canvas, int col, int row) {
-    werase(stdscr);
-    wnoutrefresh(stdscr);
-    touchwin(pad);
-    show(canvas, std::pair{col, row});
-  }
 
   [[noreturn]] void end_by_signal(int sig) {
     close();
@@ -191,7 +138,7 @@ struct Terminal::Impl {
     EscapeParser parser;
     for (bool done = false; !done;) {
       wint_t wc = 0;
-      const int got = wget_wch(pad, &wc);  // ERR: nothing buffered
+      const int got = wget_wch(output.pad(), &wc);  // ERR: nothing buffered
       if (got == KEY_CODE_YES) {
         pending = special_key(static_cast<int>(wc));
         break;
@@ -211,8 +158,8 @@ struct Terminal::Impl {
     return parser.key();
   }
 
-  Key read_key(Canvas& canvas, int col, int row) {
-    show(canvas, std::pair{col, row});
+  Key read_key(const Canvas& canvas, int col, int row) {
+    output.show(canvas, std::pair{col, row});
     for (;;) {
       take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (pending) {
@@ -221,9 +168,9 @@ struct Terminal::Impl {
         return key;
       }
       wint_t wc = 0;
-      const int got = wget_wch(pad, &wc);  // ERR: nothing buffered
+      const int got = wget_wch(output.pad(), &wc);  // ERR: nothing buffered
       if (got == KEY_CODE_YES && wc == KEY_RESIZE) {
-        redraw_after_resize(canvas, col, row);
+        output.repaint(canvas, std::pair{col, row});
         continue;
       }
       if (got != ERR) {
@@ -288,28 +235,22 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   nonl();
   set_escdelay(kEscapeDelayMs);
   typeahead(-1);  // finish every update even while keys are waiting
-  impl->pad = newpad(kRows, kCols);
-  if (impl->pad == nullptr) {
+  if (!impl->output.start()) {
     impl->close();
     error = "cannot create the screen";
     return nullptr;
   }
-  keypad(impl->pad, TRUE);
-  nodelay(impl->pad, TRUE);
-  if (has_colors() && start_color() == OK) {
-    const short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
-    impl->has_colour = init_pair(kHighlightPair, COLOR_YELLOW, background) == OK;
-  }
-  wnoutrefresh(stdscr);
+  keypad(impl->output.pad(), TRUE);
+  nodelay(impl->output.pad(), TRUE);
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 
-Key Terminal::read_key(Canvas& canvas, int col, int row) {
+Key Terminal::read_key(const Canvas& canvas, int col, int row) {
   return impl_->read_key(canvas, col, row);
 }
 
-void Terminal::bell(Canvas& canvas) {
-  impl_->show(canvas, std::nullopt);
+void Terminal::bell(const Canvas& canvas) {
+  impl_->output.show(canvas, std::nullopt);
   beep();
 }
 

@@ -1,11 +1,9 @@
 // The backend for a real terminal, through ncursesw.
 //
-// The canvas is mirrored into an ncurses pad of the canvas's size and shown at the top left,
-// cut to whatever part of it fits the terminal, so a small or resized terminal never scrolls
-// or moves a row. Shift_JIS cells are turned into wide characters on the way out; ncurses then
-// writes them in the locale's encoding. Waiting is done with poll() on the terminal and on a
-// pipe that the signal handlers write to, so that a signal or a hangup is seen at once and the
-// terminal is restored before the process ends by that signal.
+// Drawing is TerminalOutput's (terminal_output.hpp); this half starts and ends curses and reads
+// keys. Waiting is done with poll() on the terminal and on a pipe that the signal handlers
+// write to, so that a signal or a hangup is seen at once and the terminal is restored before
+// the process ends by that signal.
 #pragma once
 
 #include <memory>
@@ -25,8 +23,8 @@ class Terminal : public Backend {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  Key read_key(Canvas& canvas, int col, int row) override;
-  void bell(Canvas& canvas) override;
+  Key read_key(const Canvas& canvas, int col, int row) override;
+  void bell(const Canvas& canvas) override;
 
   // Gives the terminal back as it was (PsEND); the destructor does it too.
   void close();

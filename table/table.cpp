@@ -54,10 +54,10 @@ const std::string& progress_message() {
 
 Rows compute_rows(State& t, registers::State& r, std::string_view NIJYO) {
   r.B(1000) = static_cast<std::uint8_t>(t.UUU);
-  // Only positions that a scan ever writes can differ between A and B: the number's own bytes
-  // at the bottom (1 to 40) and the candidate at the top (961 to 1000). Copying those two
-  // stretches leaves A exactly the copy of B that a copy of all 1000 positions would. The
-  // digit just stored is copied on its own, so that no wide load has to wait for that store.
+  // A becomes a copy of B. The two can differ only where a scan writes: the number's own
+  // bytes at the bottom (1 to 40) and the candidate at the top (961 to 1000); everywhere else
+  // both hold the 0 they started with. So only those two stretches are copied. The digit just
+  // stored is copied on its own, so that no wide load has to wait for that store.
   constexpr int kTop = registers::kPositions + 1 - registers::kMaxCandidateDigits;  // 961
   std::memcpy(r.A.from(1), r.B.from(1), registers::kMaxCandidateDigits);
   std::memcpy(r.A.from(kTop), r.B.from(kTop), registers::kMaxCandidateDigits - 1);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.PsLOCATE(start, 1);
     const auto line = screen.PsLINE_INPUT();
     if (!line) break;
-    check(start + textscreen::PfLEN(*line) - 1 <= textscreen::kLastInputColumn,
+    check(start + static_cast<int>(line->size()) - 1 <= textscreen::kLastInputColumn,
           "the line runs past column 79");
     for (std::size_t i = 0; i < line->size();) {
       const auto len = static_cast<std::size_t>(textscreen::sjis_char_length(*line, i));

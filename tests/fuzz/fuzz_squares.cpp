@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static table::State t;
   // The main loop never scans more than 39 bytes.
   const std::string number(reinterpret_cast<const char*>(data), size < 39 ? size : 39);
-  r.XXX = 0;
-  r.SEISUU = 0;
+  registers::start_pass(r);
   registers::scan(r, number);
   for (t.UUU = 0; t.UUU <= 9; ++t.UUU) {
     const table::Rows rows = table::compute_rows(t, r, number);

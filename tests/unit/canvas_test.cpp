@@ -100,7 +100,7 @@ TEST(Screen, PrintAdvancesCursorAndUsesTextColour) {
   screen.PsLOCATE(3, 4);
   screen.PsPRINTs(sjis("終"));
   screen.PsCOLOR(6);
-  screen.PsPRINT_USING("#", 7);
+  screen.PsPRINTs("7");
   EXPECT_EQ(screen.cursor_col(), 6);
   EXPECT_EQ(screen.canvas().row_text(4), "   終7");
   EXPECT_EQ(screen.canvas().row_colours(4), "777776");

@@ -135,7 +135,7 @@ TEST_P(SingleKey, GivesOneKey) {
   Screen screen(keys);
   screen.PsCLS();
   screen.PsLOCATE(5, 23);
-  EXPECT_EQ(screen.PfINPUT241(1), GetParam().key);
+  EXPECT_EQ(screen.PfINPUT241(), GetParam().key);
   EXPECT_EQ(screen.canvas().row_text(23), "");  // shows nothing
 }
 
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleKey,
 TEST(SingleKey, AfterAnEscapeSequenceTheNextKeyIsItsOwn) {
   MemoryBackend keys(std::string(kF5) + "1");
   Screen screen(keys);
-  EXPECT_EQ(screen.PfINPUT241(1), "");
-  EXPECT_EQ(screen.PfINPUT241(1), "1");
-  EXPECT_EQ(screen.PfINPUT241(1), std::nullopt);
+  EXPECT_EQ(screen.PfINPUT241(), "");
+  EXPECT_EQ(screen.PfINPUT241(), "1");
+  EXPECT_EQ(screen.PfINPUT241(), std::nullopt);
 }
 
 }  // namespace

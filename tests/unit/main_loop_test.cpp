@@ -34,8 +34,8 @@ TEST_P(MainLoop, EndsInTheExpectedState) {
   const LoopCase& c = GetParam();
   Session s(c.typed);
   EXPECT_EQ(s.run(), c.outcome);
-  EXPECT_EQ(textscreen::sjis_to_utf8(s.program.NIJYO), c.number);
-  EXPECT_EQ(s.program.I, c.pass);
+  EXPECT_EQ(textscreen::sjis_to_utf8(s.program.main.NIJYO), c.number);
+  EXPECT_EQ(s.program.main.I, c.pass);
   EXPECT_EQ(s.row(0), kPrompt);
   EXPECT_EQ(s.row(4), c.row4);
   EXPECT_EQ(s.row(23), c.row23);
@@ -81,7 +81,7 @@ TEST(MainLoop, NineClearsTheScreenAndTheNextPassStartsFresh) {
   EXPECT_EQ(s.run(), Outcome::InputClosed);
   EXPECT_EQ(s.row(1), "5");
   EXPECT_EQ(s.row(4), "5.0");
-  EXPECT_EQ(s.program.I, 2);
+  EXPECT_EQ(s.program.main.I, 2);
 }
 
 TEST(MainLoop, PromptAndNumberRowsAreRedrawnEachPass) {
@@ -109,7 +109,7 @@ TEST(MainLoop, QuitPromptAfterTheFiveHundredthPass) {
     const auto& last = s.keys.events().back();
     SCOPED_TRACE(testing::Message() << c.enters << " passes, minus " << c.minus);
     EXPECT_EQ(last.row == 23, c.quit_prompt);
-    EXPECT_EQ(s.program.I, c.enters + 1);
+    EXPECT_EQ(s.program.main.I, c.enters + 1);
     if (c.quit_prompt) {
       EXPECT_EQ(s.row(23), ".81  終了しますか。（Ｙ＝１，はじめに＝９）　　　　");
     }

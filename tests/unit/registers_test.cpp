@@ -22,10 +22,9 @@ std::string digits(const registers::Register& reg, int first, int last) {
   return out;
 }
 
-// What a pass does before each candidate: a fresh pass's XXX and SEISUU, then the scan.
+// What a pass does before its table: a fresh pass, then the scan.
 void scan_pass(State& r, const std::string& number) {
-  r.XXX = 0;
-  r.SEISUU = 0;
+  registers::start_pass(r);
   registers::scan(r, number);
 }
 

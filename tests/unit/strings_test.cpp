@@ -10,7 +10,7 @@ namespace {
 
 using namespace textscreen;
 
-TEST(Strings, LeftMidSpaceVal) {
+TEST(Strings, LeftAndMidPastTheEdges) {
   EXPECT_EQ(PfLEFT24("1.41", 3), "1.4");
   EXPECT_EQ(PfLEFT24("1.41", 9), "1.41");
   EXPECT_EQ(PfLEFT24("", -1), "");
@@ -18,11 +18,6 @@ TEST(Strings, LeftMidSpaceVal) {
   EXPECT_EQ(PfMID24("1.41", 2, 1), ".");
   EXPECT_EQ(PfMID24("1.41", 5, 1), "");
   EXPECT_EQ(PfMID24("", 1, 1), "");
-  EXPECT_EQ(PfSPACE24(3), "   ");
-  EXPECT_EQ(PfSPACE24(0), "");
-  EXPECT_EQ(PbAdd5("1.", "41"), "1.41");
-  EXPECT_TRUE(PbCMP5("*", "*"));
-  EXPECT_FALSE(PbCMP5(" *", "*"));
 }
 
 TEST(Strings, ValOfEveryByte) {
@@ -46,10 +41,10 @@ TEST(Strings, LastCharacterLength) {
 }
 
 TEST(Texts, ShiftJisLengthsAreTheLayoutsColumns) {
-  EXPECT_EQ(PfLEN(squaring::prompt_text()), 64);
-  EXPECT_EQ(PfLEN(squaring::quit_prompt_text()), 46);
-  EXPECT_EQ(PfLEN(squaring::too_long_text()), 44);
-  EXPECT_EQ(PfLEN(table::progress_message()), 32);
+  EXPECT_EQ(squaring::prompt_text().size(), 64u);
+  EXPECT_EQ(squaring::quit_prompt_text().size(), 46u);
+  EXPECT_EQ(squaring::too_long_text().size(), 44u);
+  EXPECT_EQ(table::progress_message().size(), 32u);
   EXPECT_EQ(sjis_to_utf8(squaring::quit_prompt_text()),
             "終了しますか。（Ｙ＝１，はじめに＝９）　　　　");
 }
