@@ -20,10 +20,11 @@ Step start_over(Program& p, textscreen::Screen& s) {
 }
 
 void clear_table_area(Program& p, textscreen::Screen& s) {
-  // Columns 0 to 78 only: a character that an 81-column result row left further right stays.
+  // Whole rows, the columns past 80 included: a digit that a long result row left at the
+  // right edge would otherwise stand beside a later, shorter square as one more digit of it.
   for (p.main.WW = 1; p.main.WW <= 21; ++p.main.WW) {
     s.PsLOCATE(0, p.main.WW + 2);
-    s.PsPRINTs(std::string(79, ' '));
+    s.PsPRINTs(std::string(textscreen::kCols, ' '));
   }
 }
 

@@ -151,7 +151,6 @@ TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
   ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 4 && s[4].size() == 41; },
                          "the table of 39 ones"));
   enter(t, "5");
-  // Column 79 keeps what the 80-character result row left there.
   ASSERT_TRUE(t.wait_for_row_start(23, kTooLong));
   t.type("1");  // only dismisses the message
   ASSERT_TRUE(t.wait_for_row_start(23, kQuit));

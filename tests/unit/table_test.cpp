@@ -126,7 +126,7 @@ TEST(Table, OneBellBeforeEachCandidatesRows) {
 
 const std::string kFours = std::string(39, '4');
 
-TEST(Table, LongRowsAndWhatTheyLeaveInColumns79And80) {
+TEST(Table, LongRowsLeaveNothingBehindShorterOnes) {
   // The square's top digit is not 0: 80 digits and the point, 81 characters.
   Session first(kFours + "\r");
   first.run();
@@ -135,16 +135,14 @@ TEST(Table, LongRowsAndWhatTheyLeaveInColumns79And80) {
   EXPECT_EQ(first.row(23),
             "197530864197530864197530864197530864197935802469135802469135802469135802469136.01");
 
-  // One digit fewer: 79-character rows, and the clearing does not reach columns 79 and 80.
+  // One digit fewer: 79-character rows, with nothing of the longer rows left after them.
   Session shorter(kFours + "\r-\r\r");
   shorter.run();
   EXPECT_EQ(shorter.row(4), std::string(38, '4') + ".0");
   EXPECT_EQ(shorter.row(5),
-            "1975308641975308641975308641975308641935802469135802469135802469135802469136.00"
-            "00");
+            "1975308641975308641975308641975308641935802469135802469135802469135802469136.00");
   EXPECT_EQ(shorter.row(23),
-            "1975308641975308641975308641975308642015802469135802469135802469135802469136.01"
-            "01");
+            "1975308641975308641975308641975308642015802469135802469135802469135802469136.01");
   EXPECT_EQ(shorter.row(6), std::string(38, '4') + ".1");  // candidate rows are short
 
   // Starting over clears them.
