@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "tests/support/reference.hpp"
-#include "texts.hpp"
+#include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "texts.hpp"
+#include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {

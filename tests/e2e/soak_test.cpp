@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "texts.hpp"
+#include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {

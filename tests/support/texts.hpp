@@ -1,5 +1,5 @@
-// The program's texts as they appear on a row of the terminal, written out here on their own
-// so that a change to any of them shows up as a failing test.
+// The program's texts as they appear on a row of the screen, the canvas and the terminal alike,
+// written out here on their own so that a change to any of them shows up as a failing test.
 #pragma once
 
 #include <string>
