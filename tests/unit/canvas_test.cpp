@@ -110,9 +110,27 @@ TEST(Screen, PrintAdvancesCursorAndUsesTextColour) {
 
 namespace {
 
+// Sets the process locale for one test and puts the one before it back, so that no later test
+// runs in a locale it did not choose.
+class LocaleGuard {
+ public:
+  explicit LocaleGuard(const char* name) : before_(std::setlocale(LC_ALL, nullptr)) {
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~LocaleGuard() { std::setlocale(LC_ALL, before_.c_str()); }
+  LocaleGuard(const LocaleGuard&) = delete;
+  LocaleGuard& operator=(const LocaleGuard&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string before_;  // the locale's name as setlocale gave it, copied before it changes
+  bool ok_ = false;     // whether the locale asked for was set
+};
+
 // Every character must take exactly its byte count in columns on the terminal.
 TEST(Glyphs, ColumnsEqualBytes) {
-  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  const LocaleGuard locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
   struct Case {
     std::string utf8;
     wchar_t first;

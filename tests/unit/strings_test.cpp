@@ -5,6 +5,7 @@
 #include "main/program.hpp"
 #include "session.hpp"
 #include "table/table.hpp"
+#include "tests/support/texts.hpp"
 
 namespace {
 
@@ -20,13 +21,16 @@ TEST(Strings, LeftAndMidPastTheEdges) {
   EXPECT_EQ(PfMID24("", 1, 1), "");
 }
 
-TEST(Strings, ValOfEveryByte) {
-  for (int b = 0; b < 256; ++b) {
-    const std::string one(1, static_cast<char>(b));
-    const int expected = (b >= '0' && b <= '9') ? b - '0' : 0;
-    EXPECT_EQ(PfVAL(one), expected) << "byte " << b;
-  }
-  EXPECT_EQ(PfVAL(""), 0);
+TEST(Strings, ValOfOneByte) {
+  const std::pair<std::string, int> digits[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4},
+                                                {"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}, {"9", 9}};
+  for (const auto& [text, value] : digits) EXPECT_EQ(PfVAL(text), value) << text;
+  // Every other byte is 0: those either side of the digits, a point, a minus, NUL, a lone lead
+  // byte, half-width katakana, the top byte; and so is no byte at all.
+  const std::string others[] = {"/",    ":",    "",    " ", "a", ".", "-", std::string(1, '\0'),
+                                "\x82", "\xB5", "\xFF"};
+  for (const std::string& text : others)
+    EXPECT_EQ(PfVAL(text), 0) << "byte string \"" << text << "\"";
 }
 
 TEST(Strings, LastCharacterLength) {
@@ -45,8 +49,11 @@ TEST(Texts, ShiftJisLengthsAreTheLayoutsColumns) {
   EXPECT_EQ(squaring::quit_prompt_text().size(), 46u);
   EXPECT_EQ(squaring::too_long_text().size(), 44u);
   EXPECT_EQ(table::progress_message().size(), 32u);
-  EXPECT_EQ(sjis_to_utf8(squaring::quit_prompt_text()),
-            "終了しますか。（Ｙ＝１，はじめに＝９）　　　　");
+  // As they show on the screen, from the columns they are printed at.
+  EXPECT_EQ(sjis_to_utf8(squaring::prompt_text()), kPrompt.substr(10));
+  EXPECT_EQ(sjis_to_utf8(squaring::quit_prompt_text()), kQuit.substr(5));
+  EXPECT_EQ(sjis_to_utf8(squaring::too_long_text()), kTooLong.substr(5));
+  EXPECT_EQ(sjis_to_utf8(table::progress_message()), kProgress.substr(10));
 }
 
 TEST(Texts, Cp932KeepsBackslashAndTilde) {

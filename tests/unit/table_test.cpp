@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session.hpp"
+#include "tests/support/screen_literal.hpp"
 
 namespace {
 
@@ -67,15 +68,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Table, AllRowsOfOnePass) {
   Session s("1.41\r");
   s.run();
-  const std::vector<std::string> expected = {
-      "1.410",    "1.988100", "1.411",    "1.990921", "1.412",    "1.993744", "1.413",
-      "1.996569", "1.414",    "1.999396", "1.415",    "2.002225", "1.416",    "2.005056",
-      "1.417",    "2.007889", "1.418",    "2.010724", "1.419",    "2.013561"};
-  std::vector<std::string> rows;
-  for (int r = 4; r <= 23; ++r) rows.push_back(s.row(r));
-  EXPECT_EQ(rows, expected);
-  EXPECT_EQ(s.row(3), "          次の桁を加え、結果を出力します。");
-  EXPECT_EQ(s.row(2), "");
+  EXPECT_TRUE(screen_literal::screen_is(s.screen.canvas(), R"(
+          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）       |
+1.41                                                                             |
+                                                                                 |
+          次の桁を加え、結果を出力します。                                       |
+1.410                                                                            |
+1.988100                                                                         |
+1.411                                                                            |
+1.990921                                                                         |
+1.412                                                                            |
+1.993744                                                                         |
+1.413                                                                            |
+1.996569                                                                         |
+1.414                                                                            |
+1.999396                                                                         |
+1.415                                                                            |
+2.002225                                                                         |
+1.416                                                                            |
+2.005056                                                                         |
+1.417                                                                            |
+2.007889                                                                         |
+1.418                                                                            |
+2.010724                                                                         |
+1.419                                                                            |
+2.013561                                                                         |
+)"));
 }
 
 TEST(Table, Colours) {
