@@ -1,4 +1,5 @@
-// The number scan and register squaring, against the worked cases and against GMP.
+// The number scan and register squaring, against the worked cases and against GMP, the squares
+// read back as the table rows that show them.
 #include "registers/registers.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "table/table.hpp"
 #include "tests/support/reference.hpp"
 
 namespace {
@@ -126,51 +128,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, Square, testing::ValuesIn(square_cases()), [](co
   return "Candidate" + info.param.candidate.substr(0, 8) + "_" + std::to_string(info.index);
 });
 
-// A random typed number with the given count of digits: often leading zeros, sometimes a
-// point or two, now and then a byte that is not a digit.
-std::string random_number(std::mt19937& rng, int digit_count) {
+// The digits a sweep number of n bytes is made of before its points go in: at random; half of
+// them leading zeros; all nines, for the longest carries; and one byte that is not a digit.
+std::vector<std::string> digit_fills(std::size_t n, std::mt19937& rng) {
   std::uniform_int_distribution<int> d(0, 9);
-  std::uniform_int_distribution<int> pct(0, 99);
-  std::string number;
-  const int zeros = digit_count > 0 && pct(rng) < 30
-                        ? std::uniform_int_distribution<int>(1, digit_count)(rng)
-                        : 0;
-  for (int i = 0; i < digit_count; ++i) number += static_cast<char>('0' + (i < zeros ? 0 : d(rng)));
-  if (pct(rng) < 5 && !number.empty())
-    number[static_cast<std::size_t>(d(rng)) % number.size()] = 'x';
-  const int roll = pct(rng);
-  const int points = roll < 40 ? 0 : roll < 90 ? 1 : 2;
-  for (int p = 0; p < points; ++p) {
-    const auto at = std::uniform_int_distribution<std::size_t>(0, number.size())(rng);
-    number.insert(at, 1, '.');
-  }
-  return number;
+  std::string random;
+  for (std::size_t i = 0; i < n; ++i) random += static_cast<char>('0' + d(rng));
+  std::string zeros_first = random;
+  std::fill_n(zeros_first.begin(), n / 2, '0');
+  std::string letter = random;
+  if (n > 0) letter[std::uniform_int_distribution<std::size_t>(0, n - 1)(rng)] = 'x';
+  return {random, zeros_first, std::string(n, '9'), letter};
 }
 
-TEST(SquareAgainstGmp, EveryLengthWithZerosAndPoints) {
-  std::mt19937 rng(20261222);
+// The bytes of a number of n bytes that are points: none, one at each byte, and two at each
+// pair of bytes.
+std::vector<std::vector<std::size_t>> point_layouts(std::size_t n) {
+  std::vector<std::vector<std::size_t>> layouts = {{}};
+  for (std::size_t p = 0; p < n; ++p) layouts.push_back({p});
+  for (std::size_t p = 0; p < n; ++p)
+    for (std::size_t q = p + 1; q < n; ++q) layouts.push_back({p, q});
+  return layouts;
+}
+
+// Every length the main loop accepts, with the point at every place: the candidate and result
+// rows as the user sees them, against the rows worked out from GMP's square.
+class RowsAgainstGmp : public testing::TestWithParam<int> {};
+
+TEST_P(RowsAgainstGmp, EveryPlaceOfThePoints) {
+  const auto length = static_cast<std::size_t>(GetParam());
+  std::mt19937 rng(20261222 + GetParam());
   State r;  // one state for the whole sweep, as a session keeps its registers
-  int checked = 0;
-  for (int keta = 1; keta <= 40; ++keta) {
-    for (int trial = 0; trial < 60; ++trial) {
-      std::string number = random_number(rng, keta - 1);
-      // Two points make the candidate one digit longer; keep within 39 bytes and KETA 40.
-      const int points = static_cast<int>(std::count(number.begin(), number.end(), '.'));
-      if (number.size() > 39 || keta - 1 + std::max(0, points - 1) > 39) continue;
+  table::State t;
+  for (const std::string& digits : digit_fills(length, rng)) {
+    for (const auto& points : point_layouts(length)) {
+      std::string number = digits;
+      for (std::size_t p : points) number[p] = '.';
       scan_pass(r, number);
-      for (int digit = 0; digit <= 9; ++digit) {
-        square_candidate(r, digit);
-        const std::string candidate = reference_candidate(number, digit);
+      for (t.UUU = 0; t.UUU <= 9; ++t.UUU) {
+        const table::Rows got = table::compute_rows(t, r, number);
+        const ReferenceRows want = reference_rows(number, t.UUU);
+        const std::string candidate = reference_candidate(number, t.UUU);
+        ASSERT_EQ(got.candidate, want.candidate) << "number \"" << number << "\"";
+        ASSERT_EQ(got.result, want.result) << "number \"" << number << "\", digit " << t.UUU;
         ASSERT_EQ(r.KETA, static_cast<int>(candidate.size())) << "number \"" << number << "\"";
         ASSERT_EQ(square_digits(r), gmp_square_digits(candidate, candidate.size() * 2))
-            << "number \"" << number << "\", candidate " << candidate;
+            << "candidate " << candidate;
         ASSERT_EQ(r.JJJ, expected_jjj(r)) << "candidate " << candidate;
-        ++checked;
       }
     }
   }
-  EXPECT_GT(checked, 20000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RowsAgainstGmp, testing::Range(0, 40),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param); });
 
 // Earlier passes leave digits in the registers; none may reach a later result.
 TEST(SquareAgainstGmp, PassesInARowShareTheRegisters) {
