@@ -1,39 +1,21 @@
 // The real program in tmux, used as a person would use it.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-#include "tests/support/reference.hpp"
+#include "screens.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {
 
-using e2e::Options;
+using e2e::pass_screen;
+using e2e::prompt_screen;
+using e2e::reference_table;
 using e2e::Tmux;
 
 const std::string kFours(39, '4');
-
-// The whole screen of a pass: prompt, number, progress message, then the twenty rows.
-std::string pass_screen(const std::string& number, const std::vector<std::string>& rows) {
-  std::string screen = kPrompt + "\n" + number + "\n\n" + kProgress + "\n";
-  for (const auto& row : rows) screen += row + "\n";
-  return screen;
-}
-
-// Table rows worked out by the reference, cut where the terminal's width cuts them.
-std::vector<std::string> reference_table(const std::string& number, std::size_t cols) {
-  std::vector<std::string> rows;
-  for (int d = 0; d <= 9; ++d) {
-    const ReferenceRows r = reference_rows(number, d);
-    rows.push_back(r.candidate.substr(0, cols));
-    rows.push_back(r.result.substr(0, cols));
-  }
-  return rows;
-}
 
 const std::vector<std::string> kRowsOfTwo = {"2.0",  "4.00", "2.1",  "4.41", "2.2",  "4.84", "2.3",
                                              "5.29", "2.4",  "5.76", "2.5",  "6.25", "2.6",  "6.76",
@@ -50,10 +32,10 @@ void enter(Tmux& t, const std::string& line) {
 
 TEST(Terminal, PromptWaitsForALineJustAfterTheNumber) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(kPrompt + "\n\n\n"));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   EXPECT_EQ(t.cursor(), std::pair(0, 1));
   enter(t, "12");
-  ASSERT_TRUE(t.wait_for_row(4, "12.0"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("12", reference_table("12", 100))));
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
 }
 
@@ -69,7 +51,7 @@ class FullTables : public testing::TestWithParam<Size> {};
 TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {
   const Size size = GetParam();
   Tmux t(e2e::sized(size.cols, size.rows));
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   enter(t, "2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
   enter(t, "*");
@@ -108,7 +90,7 @@ TEST(Terminal, ColoursOfTheTable) {
 
 TEST(Terminal, TenBellsAPass) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.start_recording();
   enter(t, "2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
@@ -125,13 +107,11 @@ TEST(Terminal, StarBlanksTheTableAndAsksToQuit) {
   enter(t, "2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
   enter(t, "*");
-  std::string expected = kPrompt + "\n2*\n";  // the line as typed stays in view
-  for (int r = 2; r < 23; ++r) expected += "\n";
-  ASSERT_TRUE(t.wait_for_screen(expected + kQuit + "\n"));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("2*", kQuit)));  // the line as typed stays in view
   t.type("9");
-  ASSERT_TRUE(t.wait_for_screen(kPrompt + "\n\n\n\n\n"));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   enter(t, "3");
-  ASSERT_TRUE(t.wait_for_row(5, "9.00"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("3", reference_table("3", 100))));
 }
 
 TEST(Terminal, MinusRemovesTheLastCharacter) {
@@ -139,21 +119,19 @@ TEST(Terminal, MinusRemovesTheLastCharacter) {
   enter(t, "1２");
   ASSERT_TRUE(t.wait_for_row(4, "1２.0"));
   enter(t, "-");
-  std::string expected = kPrompt + "\n1\n";
-  for (int r = 2; r < 24; ++r) expected += "\n";
-  ASSERT_TRUE(t.wait_for_screen(expected));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("1")));
   EXPECT_EQ(t.cursor(), std::pair(1, 1));
 }
 
 TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
   Tmux t;
-  enter(t, std::string(39, '1'));
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 4 && s[4].size() == 41; },
-                         "the table of 39 ones"));
+  const std::string ones(39, '1');
+  enter(t, ones);
+  ASSERT_TRUE(t.wait_for_screen(pass_screen(ones, reference_table(ones, 100))));
   enter(t, "5");
-  ASSERT_TRUE(t.wait_for_row_start(23, kTooLong));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen(ones + "5", kTooLong)));
   t.type("1");  // only dismisses the message
-  ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen(ones + "5", kQuit)));
   ASSERT_TRUE(e2e::process_running(t.pid()));
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
@@ -163,8 +141,7 @@ TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
 TEST(Terminal, SpecialKeysAtTheQuitPromptDoNothing) {
   Tmux t;
   enter(t, "*");
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() > 23 && !s[23].empty(); },
-                         "the quit prompt"));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("*", kQuit)));
   const e2e::Screen before = t.screen();
   t.keys("F5");
   t.keys("F1 Up Down Left Home End NPage BSpace Escape");
@@ -178,53 +155,76 @@ TEST(Terminal, SpecialKeysAtTheQuitPromptDoNothing) {
   EXPECT_EQ(t.exit_status(), 0);
 }
 
-TEST(Terminal, CtrlCEndsByTheSignalAndLeavesTheTerminalSane) {
-  Tmux t;
-  enter(t, "2");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
-  t.keys("C-c");
-  EXPECT_EQ(t.exit_status(), 128 + SIGINT);
-  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
-}
+struct ResizeCase {
+  const char* name;
+  std::string entered;  // the line entered before, "" for none
+  std::string typed;    // the half-typed line
+  std::string small;    // the screen at 40x10
+};
 
-TEST(Terminal, EndsSoonAfterTheTerminalIsGone) {
-  Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
-  const int pid = t.pid();
-  ASSERT_TRUE(e2e::process_running(pid));
-  const long cpu_before = e2e::cpu_ticks(pid);
-  t.kill_server();
-  const auto start = std::chrono::steady_clock::now();
-  while (e2e::process_running(pid) &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(e2e::process_running(pid)) << "still running 2 s after the terminal went away";
-  if (e2e::process_running(pid)) {
-    EXPECT_LE(e2e::cpu_ticks(pid) - cpu_before, 20) << "spinning while it lingers";
-    kill(pid, SIGKILL);
-  }
-}
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
-TEST(Terminal, ResizeRedrawsAndKeepsTheHalfTypedLine) {
+class Resize : public testing::TestWithParam<ResizeCase> {};
+
+// 80x24 to 40x10 and back while a line is half typed: the part that fits, then the same screen
+// and cursor again, and the line goes on where it was.
+TEST_P(Resize, ShrinkAndGrowKeepTheScreenAndTheHalfTypedLine) {
+  const ResizeCase& c = GetParam();
   Tmux t(e2e::sized(80, 24));
-  enter(t, "2");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
-  t.type("12");
-  ASSERT_TRUE(t.wait_for_row(1, "212"));
-  const e2e::Screen before = t.screen();
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  std::string full = prompt_screen(c.typed);
+  if (!c.entered.empty()) {
+    enter(t, c.entered);
+    ASSERT_TRUE(t.wait_for_screen(pass_screen(c.entered, reference_table(c.entered, 80))));
+    full = pass_screen(c.entered + c.typed, reference_table(c.entered, 80));
+  }
+  t.type(c.typed);
+  ASSERT_TRUE(t.wait_for_screen(full));
+  const auto cursor = t.cursor();
   t.resize(40, 10);
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() == 10; }, "the small size"));
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s[1] == "212" && s[4] == "2.0"; },
-                         "the part that fits"));
+  ASSERT_TRUE(t.wait_for_screen(c.small));
+  EXPECT_EQ(t.screen().size(), 10u);
   t.resize(80, 24);
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  ASSERT_TRUE(t.wait_for_screen(full));
+  EXPECT_EQ(t.cursor(), cursor);
   enter(t, "3");
-  ASSERT_TRUE(t.wait_for_row(4, "2123.0"));
+  const std::string number = c.entered + c.typed + "3";
+  ASSERT_TRUE(t.wait_for_screen(pass_screen(number, reference_table(number, 80))));
 }
+
+// What a 40x10 terminal shows of the screens: their first ten rows, cut at column 40.
+const char* const kFreshAt40x10 = R"(          ２乗する数(39桁まで)を入力して
+12
+
+
+
+
+
+
+
+
+)";
+const char* const kTableAt40x10 = R"(          ２乗する数(39桁まで)を入力して
+212
+
+          次の桁を加え、結果を出力します
+2.0
+4.00
+2.1
+4.41
+2.2
+4.84
+)";
+
+INSTANTIATE_TEST_SUITE_P(Cases, Resize,
+                         testing::Values(ResizeCase{"OnAFreshScreen", "", "12", kFreshAt40x10},
+                                         ResizeCase{"OverATable", "2", "12", kTableAt40x10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("1");
   t.keys("C-a C-b C-e C-k C-u C-w Tab F5 F12 Up Down PPage NPage Insert");
   t.send_bytes("\x1b[1;5A\x1b[99~\x1bOP\x1b[200~\x1b[201~\x1b]0;title\x07\x1bx");
@@ -233,23 +233,17 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   // A lone ESC with a key right behind it is Alt and that key, as in any terminal program.
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   enter(t, ".5");
-  ASSERT_TRUE(t.wait_for_row(5, "2.2500"));
-  const e2e::Screen s = t.screen();
-  EXPECT_EQ(s[0], kPrompt);
-  EXPECT_EQ(s[1], "1.5");
-  EXPECT_EQ(s[2], "");
-  EXPECT_EQ(s[3], kProgress);
-  EXPECT_EQ(s[4], "1.50");
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("1.5", reference_table("1.5", 100))));
 }
 
 TEST(Terminal, QuitPromptAfterTheFiveHundredthPass) {
   Tmux t(e2e::sized(80, 24));
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   std::string enters;
   for (int i = 0; i < 50; ++i) enters += "Enter ";
   for (int i = 0; i < 10; ++i) t.keys(enters);
-  ASSERT_TRUE(t.wait_for_row(23, ".81" + kQuit.substr(3), 30));
-  EXPECT_EQ(t.screen()[1], "");
+  ASSERT_TRUE(
+      t.wait_for_screen(pass_screen("", e2e::with_quit_prompt(reference_table("", 80))), 30));
   EXPECT_TRUE(e2e::process_running(t.pid()));
 }
 

@@ -6,36 +6,42 @@
 #include <string>
 #include <thread>
 
+#include "screens.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {
 
 using e2e::Options;
+using e2e::pass_screen;
+using e2e::prompt_screen;
+using e2e::reference_table;
 using e2e::Tmux;
 
 // Brings the program to one of its three waits.
 enum class Wait { LineInput, TooLongMessage, QuitPrompt };
 
 void go_to(Tmux& t, Wait wait) {
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   if (wait == Wait::LineInput) {
     t.type("12");
-    ASSERT_TRUE(t.wait_for_row_start(1, "12"));
+    ASSERT_TRUE(t.wait_for_screen(prompt_screen("12")));
     return;
   }
-  t.type(std::string(40, '7'));
+  const std::string sevens(40, '7');
+  t.type(sevens);
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row_start(23, kTooLong));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen(sevens, kTooLong)));
   if (wait == Wait::QuitPrompt) {
     t.type("x");
-    ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
+    ASSERT_TRUE(t.wait_for_screen(prompt_screen(sevens, kQuit)));
   }
 }
 
 struct SignalCase {
   const char* name;
   int signal;
+  const char* key = nullptr;  // the key that sends it through the terminal; else kill(2)
 };
 
 // Tests are listed by the case's name, not its bytes.
@@ -46,13 +52,19 @@ class EndedBySignal : public testing::TestWithParam<SignalCase> {};
 TEST_P(EndedBySignal, RestoresTheTerminalThenDiesOfIt) {
   Tmux t;
   go_to(t, Wait::LineInput);
-  ASSERT_EQ(kill(t.pid(), GetParam().signal), 0);
-  EXPECT_EQ(t.exit_status(), 128 + GetParam().signal);
+  const SignalCase& c = GetParam();
+  if (c.key != nullptr) {
+    t.keys(c.key);
+  } else {
+    ASSERT_EQ(kill(t.pid(), c.signal), 0);
+  }
+  EXPECT_EQ(t.exit_status(), 128 + c.signal);
   EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
-                         testing::Values(SignalCase{"SIGINT", SIGINT},
+                         testing::Values(SignalCase{"CtrlC", SIGINT, "C-c"},
+                                         SignalCase{"SIGINT", SIGINT},
                                          SignalCase{"SIGTERM", SIGTERM},
                                          SignalCase{"SIGQUIT", SIGQUIT},
                                          SignalCase{"SIGHUP", SIGHUP}),
@@ -87,13 +99,17 @@ TEST_P(TerminalKilled, ProcessGoneWithinTwoSeconds) {
   go_to(t, GetParam());
   const int pid = t.pid();
   ASSERT_TRUE(e2e::process_running(pid));
+  const long cpu_before = e2e::cpu_ticks(pid);
   t.kill_server();
   const auto start = std::chrono::steady_clock::now();
   while (e2e::process_running(pid) &&
          std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(e2e::process_running(pid));
-  if (e2e::process_running(pid)) kill(pid, SIGKILL);
+  EXPECT_FALSE(e2e::process_running(pid)) << "still running 2 s after the terminal went away";
+  if (e2e::process_running(pid)) {
+    EXPECT_LE(e2e::cpu_ticks(pid) - cpu_before, 20) << "spinning while it lingers";
+    kill(pid, SIGKILL);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, TerminalKilled,
@@ -148,26 +164,10 @@ TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;
   options.env = "-u LC_ALL LANG=C LC_CTYPE=C";
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("２");  // typed in UTF-8, as the C.UTF-8 fallback reads it
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for_row_start(4, "２.0"));
-}
-
-TEST(Resize, ShrinkAndGrowDuringLineInputKeepsScreenAndLine) {
-  Tmux t(e2e::sized(80, 24));
-  go_to(t, Wait::LineInput);
-  const e2e::Screen before = t.screen();
-  const auto cursor = t.cursor();
-  t.resize(40, 10);
-  ASSERT_TRUE(t.wait_for([](const e2e::Screen& s) { return s.size() == 10 && s[1] == "12"; },
-                         "the part that fits"));
-  t.resize(80, 24);
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
-  EXPECT_EQ(t.cursor(), cursor);
-  t.type("3");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row_start(4, "123.0"));
 }
 
 TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
@@ -177,13 +177,13 @@ TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
   ASSERT_TRUE(t.wait_for_row_start(0, "$"));
   t.type(Tmux::program());
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("2");
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
   t.type("1.4");
-  ASSERT_TRUE(t.wait_for_row_start(1, "21.4"));
-  const e2e::Screen before = t.screen();
+  const std::string before = pass_screen("21.4", reference_table("2", 100));
+  ASSERT_TRUE(t.wait_for_screen(before));
   t.keys("C-z");
   ASSERT_TRUE(t.wait_for(
       [](const e2e::Screen& s) {
@@ -195,10 +195,10 @@ TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
   EXPECT_FALSE(t.alternate_screen_on());
   t.type("fg");
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  ASSERT_TRUE(t.wait_for_screen(before));
   t.type("2");
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row_start(4, "21.420"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("21.42", 100))));
 }
 
 }  // namespace

@@ -4,36 +4,27 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "tests/support/texts.hpp"
+#include "screens.hpp"
 #include "tmux.hpp"
 
 namespace {
 
-// The square of the candidate d.9 as the result row shows it.
-std::string last_result_row(int d) {
-  std::string sq = std::to_string((10 * d + 9) * (10 * d + 9));
-  sq.insert(0, 4 - sq.size(), '0');
-  if (sq[0] == '0') sq.erase(0, 1);
-  return sq.substr(0, sq.size() - 2) + "." + sq.substr(sq.size() - 2);
-}
-
 // One pass of the one-digit number d, then "-" to take the digit off again.
 testing::AssertionResult pass(e2e::Tmux& t, int pass_number) {
-  const int d = pass_number % 10;
-  t.type(std::to_string(d));
+  const std::string d = std::to_string(pass_number % 10);
+  t.type(d);
   t.keys("Enter");
-  const std::string row23 = last_result_row(d);
-  auto drawn = t.wait_for(
-      [&](const e2e::Screen& s) {
-        return s.size() > 23 && s[4] == std::to_string(d) + ".0" && s[23].rfind(row23, 0) == 0;
-      },
-      "the table of a digit");
-  if (!drawn) return drawn << " (pass " << pass_number << ")";
-  if (pass_number % 500 == 499) return testing::AssertionSuccess();  // the quit prompt is up
+  std::vector<std::string> rows = e2e::reference_table(d, 80);
+  // After the 500th pass the quit prompt is printed over the table's last row.
+  const bool last = pass_number % 500 == 499;
+  if (last) rows = e2e::with_quit_prompt(rows);
+  auto drawn = t.wait_for_screen(e2e::pass_screen(d, rows));
+  if (!drawn || last) return drawn << " (pass " << pass_number << ")";
   t.type("-");
   t.keys("Enter");
-  return t.wait_for_row(4, "");  // the table blanked by "-"
+  return t.wait_for_screen(e2e::prompt_screen(""));  // the table blanked by "-"
 }
 
 TEST(Soak, ThousandPassesWithARestartInBetween) {
@@ -43,11 +34,9 @@ TEST(Soak, ThousandPassesWithARestartInBetween) {
   const long first = e2e::resident_kib(pid);
   for (int round = 0; round < 2; ++round) {
     for (int p = round == 0 ? 1 : 0; p < 500; ++p) ASSERT_TRUE(pass(t, p));
-    // The quit prompt after the 500th pass, from column 5 over its last row (9.9 squared).
-    ASSERT_TRUE(t.wait_for_row(23, "98.01" + kQuit.substr(5)));
     if (round == 0) {
       t.type("9");
-      ASSERT_TRUE(t.wait_for_row(23, ""));  // the screen cleared
+      ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("")));  // the screen cleared
     }
   }
   const long last = e2e::resident_kib(pid);

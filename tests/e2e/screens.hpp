@@ -1,0 +1,50 @@
+// Whole screens of the program as a terminal shows them, built from the program's texts and
+// the reference rows, for Tmux::wait_for_screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/reference.hpp"
+#include "tests/support/texts.hpp"
+
+namespace e2e {
+
+// Rows 0 and 1, the prompt and the number row; then rows 2 to 22 blank and row 23 as given.
+inline std::string prompt_screen(const std::string& number_row, const std::string& row23 = "") {
+  std::string screen = kPrompt + "\n" + number_row + "\n";
+  for (int r = 2; r < 23; ++r) screen += "\n";
+  return screen + row23 + "\n";
+}
+
+// The whole screen of a pass: prompt, number row, progress message, then the twenty rows.
+inline std::string pass_screen(const std::string& number_row,
+                               const std::vector<std::string>& rows) {
+  std::string screen = kPrompt + "\n" + number_row + "\n\n" + kProgress + "\n";
+  for (const auto& row : rows) screen += row + "\n";
+  return screen;
+}
+
+// Table rows of an ASCII number worked out by the reference, cut where a terminal of cols
+// columns cuts them.
+inline std::vector<std::string> reference_table(const std::string& number, std::size_t cols) {
+  std::vector<std::string> rows;
+  for (int d = 0; d <= 9; ++d) {
+    const ReferenceRows r = reference_rows(number, d);
+    rows.push_back(r.candidate.substr(0, cols));
+    rows.push_back(r.result.substr(0, cols));
+  }
+  return rows;
+}
+
+// The quit prompt printed over a table's last row (of digits and a point), from column 5
+// for its 46 columns.
+inline std::vector<std::string> with_quit_prompt(std::vector<std::string> rows) {
+  std::string& last = rows.back();
+  const std::string after = last.size() > 51 ? last.substr(51) : "";
+  last.resize(5, ' ');
+  last += kQuit.substr(5) + after;
+  return rows;
+}
+
+}  // namespace e2e
