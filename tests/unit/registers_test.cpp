@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "table/table.hpp"
 #include "tests/support/reference.hpp"
@@ -128,17 +129,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Square, testing::ValuesIn(square_cases()), [](co
   return "Candidate" + info.param.candidate.substr(0, 8) + "_" + std::to_string(info.index);
 });
 
-// The digits a sweep number of n bytes is made of before its points go in: at random; half of
-// them leading zeros; all nines, for the longest carries; and one byte that is not a digit.
+// The digits a sweep number of n bytes is made of before its points go in: at random; the
+// same behind a run of leading zeros; all zeros; all nines, for the longest carries; and one
+// byte that is not a digit.
 std::vector<std::string> digit_fills(std::size_t n, std::mt19937& rng) {
   std::uniform_int_distribution<int> d(0, 9);
   std::string random;
   for (std::size_t i = 0; i < n; ++i) random += static_cast<char>('0' + d(rng));
   std::string zeros_first = random;
-  std::fill_n(zeros_first.begin(), n / 2, '0');
   std::string letter = random;
-  if (n > 0) letter[std::uniform_int_distribution<std::size_t>(0, n - 1)(rng)] = 'x';
-  return {random, zeros_first, std::string(n, '9'), letter};
+  if (n > 0) {
+    std::fill_n(zeros_first.begin(), std::uniform_int_distribution<std::size_t>(1, n)(rng), '0');
+    letter[std::uniform_int_distribution<std::size_t>(0, n - 1)(rng)] = 'x';
+  }
+  return {random, zeros_first, std::string(n, '0'), std::string(n, '9'), letter};
 }
 
 // The bytes of a number of n bytes that are points: none, one at each byte, and two at each
