@@ -1,60 +1,83 @@
 #include "screen/sjis.hpp"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
+#include "screen/cp932_table.hpp"
 #include "screen/strings.hpp"
 
 namespace textscreen {
 namespace {
 
-static_assert(sizeof(wchar_t) == 4, "wide characters are taken to be UCS-4, as on glibc");
+static_assert(sizeof(wchar_t) == 4, "wide characters are taken to be UCS-4, as on glibc and musl");
 
-// One conversion direction, opened on first use and kept for the run.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+// The rules for what the table leaves out.
+constexpr unsigned char kKatakanaFirst = 0xA1;  // half-width katakana, one byte each
+constexpr unsigned char kKatakanaLast = 0xDF;
+constexpr wchar_t kKatakanaWide = 0xFF61;
+constexpr unsigned char kUserFirst = 0xF0;  // user-defined rows, onto the Private Use Area
+constexpr unsigned char kUserLast = 0xF9;
+constexpr wchar_t kUserWide = 0xE000;
+constexpr int kUserRowLength = 188;  // a row's trail bytes without 0x7F
 
-  // iconv_open reports failure as (iconv_t)-1.
-  // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+bool is_trail(unsigned char t) { return t >= cp932::kTrailFirst && t <= 0xFC && t != 0x7F; }
 
-  // Converts all of in, or nothing: a partial character is a failure too.
-  std::optional<std::string> convert(const void* in, std::size_t in_len) {
-    if (!ok()) return std::nullopt;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
-    std::array<char, 16> out{};
-    auto* src = const_cast<char*>(static_cast<const char*>(in));
-    char* dst = out.data();
-    std::size_t src_left = in_len;
-    std::size_t dst_left = out.size();
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1))
-      return std::nullopt;
-    if (src_left != 0) return std::nullopt;
-    return std::string(out.data(), out.size() - dst_left);
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& to_wide() {
-  static Converter c("WCHAR_T", "CP932");
-  return c;
+std::optional<wchar_t> wide_from_byte(unsigned char b) {
+  if (b < 0x80) return static_cast<wchar_t>(b);
+  if (b >= kKatakanaFirst && b <= kKatakanaLast) return kKatakanaWide + (b - kKatakanaFirst);
+  return std::nullopt;
 }
-Converter& to_sjis() {
-  static Converter c("CP932", "WCHAR_T");
-  return c;
+
+std::optional<wchar_t> wide_from_pair(unsigned char lead, unsigned char trail) {
+  if (!is_trail(trail)) return std::nullopt;
+  const int column = trail - cp932::kTrailFirst;
+  if (lead >= kUserFirst && lead <= kUserLast)
+    return kUserWide + (lead - kUserFirst) * kUserRowLength + column - (trail > 0x7F ? 1 : 0);
+  const int row = cp932::kRowOfLead[lead];
+  if (row < 0) return std::nullopt;
+  const std::uint16_t wc = cp932::kRows[row][column];
+  if (wc == 0) return std::nullopt;
+  return static_cast<wchar_t>(wc);
+}
+
+// Where codes share a character, the encoder takes JIS X 0208 first, then NEC row 13, then the
+// IBM extensions, and NEC's copy of those last, as glibc does.
+int preference(unsigned char lead) {
+  if (lead == 0x87) return 1;
+  if (lead >= 0xFA) return 2;
+  if (lead == 0xED || lead == 0xEE) return 3;
+  return 0;
+}
+
+using CodeOfWide = std::array<std::uint16_t, 0x10000>;  // 0: no code
+
+CodeOfWide build_code_of_wide() {
+  CodeOfWide codes{};
+  for (int pass = 0; pass <= 3; ++pass) {
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      const int row = cp932::kRowOfLead[static_cast<std::size_t>(lead)];
+      if (row < 0 || preference(static_cast<unsigned char>(lead)) != pass) continue;
+      for (int column = 0; column < cp932::kTrailCount; ++column) {
+        const std::uint16_t wc = cp932::kRows[row][column];
+        if (wc != 0 && codes[wc] == 0)
+          codes[wc] = static_cast<std::uint16_t>(lead << 8 | (cp932::kTrailFirst + column));
+      }
+    }
+  }
+  for (const auto& [wide, code] : cp932::kOneWay) codes[wide] = code;
+  return codes;
+}
+
+// The Shift_JIS code of a character outside the rules, 0 for none.
+std::uint16_t code_of_wide(wchar_t wc) {
+  static const CodeOfWide codes = build_code_of_wide();
+  return wc < 0x10000 ? codes[static_cast<std::size_t>(wc)] : 0;
+}
+
+std::string code_bytes(unsigned code) {
+  if (code < 0x100) return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
 void append_utf8(std::string& out, std::uint32_t cp) {
@@ -107,17 +130,26 @@ std::size_t decode_utf8(std::string_view s, std::size_t i, wchar_t& wc) {
 }
 
 std::optional<wchar_t> wide_from_sjis(std::string_view one_char) {
-  auto out = to_wide().convert(one_char.data(), one_char.size());
-  if (!out || out->size() != sizeof(wchar_t)) return std::nullopt;
-  wchar_t wc = 0;
-  std::memcpy(&wc, out->data(), sizeof wc);
-  return wc;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(one_char[i]); };
+  if (one_char.size() == 1) return wide_from_byte(byte(0));
+  if (one_char.size() == 2) return wide_from_pair(byte(0), byte(1));
+  return std::nullopt;
 }
 
 std::optional<std::string> sjis_from_wide(wchar_t wc) {
-  auto out = to_sjis().convert(&wc, sizeof wc);
-  if (!out || out->empty()) return std::nullopt;
-  return out;
+  if (wc < 0 || wc > 0x10FFFF) return std::nullopt;
+  if (wc < 0x80) return code_bytes(static_cast<unsigned>(wc));
+  if (wc >= kKatakanaWide && wc <= kKatakanaWide + (kKatakanaLast - kKatakanaFirst))
+    return code_bytes(static_cast<unsigned>(kKatakanaFirst + (wc - kKatakanaWide)));
+  const wchar_t user = wc - kUserWide;
+  if (user >= 0 && user < (kUserLast - kUserFirst + 1) * kUserRowLength) {
+    const int column = user % kUserRowLength;
+    const int trail = cp932::kTrailFirst + column + (cp932::kTrailFirst + column >= 0x7F ? 1 : 0);
+    return code_bytes(static_cast<unsigned>((kUserFirst + user / kUserRowLength) << 8 | trail));
+  }
+  const std::uint16_t code = code_of_wide(wc);
+  if (code == 0) return std::nullopt;
+  return code_bytes(code);
 }
 
 std::string sjis_from_utf8(std::string_view utf8) {
@@ -148,6 +180,7 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return out;
 }
 
-bool sjis_conversion_available() { return to_wide().ok() && to_sjis().ok(); }
+// The table is built in, so every build can convert.
+bool sjis_conversion_available() { return true; }
 
 }  // namespace textscreen

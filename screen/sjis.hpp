@@ -1,7 +1,9 @@
 // Conversion between the program's Shift_JIS text and the characters the terminal deals in.
 //
-// iconv's "CP932" is used rather than "SHIFT_JIS": glibc's SHIFT_JIS maps the backslash to a
-// yen sign and the tilde to an overline, which would change what a typed "\" or "~" shows.
+// The code is CP932, as glibc's iconv converts it, from a table built into the program so that
+// every build, the browser's included, gives the same bytes. CP932 rather than plain SHIFT_JIS:
+// SHIFT_JIS maps the backslash to a yen sign and the tilde to an overline, which would change
+// what a typed "\" or "~" shows.
 #pragma once
 
 #include <optional>
@@ -21,7 +23,7 @@ std::string sjis_from_utf8(std::string_view utf8);
 std::string sjis_to_utf8(std::string_view sjis);
 // Decodes one UTF-8 sequence at s[i] into wc and returns its length, 0 when it is malformed.
 std::size_t decode_utf8(std::string_view s, std::size_t i, wchar_t& wc);
-// True when iconv on this machine knows CP932 at all.
+// True when the conversion can be done at all; with the table built in, always.
 bool sjis_conversion_available();
 
 }  // namespace textscreen
