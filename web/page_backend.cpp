@@ -1,0 +1,56 @@
+#include "web/page_backend.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+// The page's side, in web/page.js, is reached through Module.page.
+
+// clang-format off
+EM_JS(void, page_write, (const char32_t* text, int length), {
+  Module.page.write(String.fromCodePoint.apply(null, HEAPU32.subarray(text >> 2, (text >> 2) + length)));
+});
+
+EM_JS(void, page_bell, (), { Module.page.bell(); });
+
+// The next piece of what was typed, in UTF-8, in memory from malloc that the caller frees.
+EM_ASYNC_JS(char*, page_next_input, (), {
+  const text = await Module.page.nextInput();
+  const size = lengthBytesUTF8(text) + 1;
+  const bytes = _malloc(size);
+  stringToUTF8(text, bytes, size);
+  return bytes;
+});
+
+EM_ASYNC_JS(void, page_ended, (), { await Module.page.ended(); });
+// clang-format on
+
+namespace web {
+
+void PageBackend::send(const std::u32string& text) {
+  if (!text.empty()) page_write(text.data(), static_cast<int>(text.size()));
+}
+
+textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col, int row) {
+  send(output_.update(canvas, std::pair{col, row}));
+  for (;;) {
+    if (auto key = keys_.next()) return *key;
+    char* typed = page_next_input();
+    keys_.append(typed);
+    std::free(typed);
+  }
+}
+
+void PageBackend::bell(const textscreen::Canvas& canvas) {
+  send(output_.update(canvas, std::nullopt));
+  page_bell();
+}
+
+void PageBackend::wait_for_restart() {
+  page_ended();
+  output_.forget();
+  keys_ = textscreen::KeyDecoder{};
+}
+
+}  // namespace web

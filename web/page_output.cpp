@@ -1,0 +1,78 @@
+#include "web/page_output.hpp"
+
+#include <algorithm>
+
+#include "screen/glyphs.hpp"
+
+namespace web {
+namespace {
+
+using textscreen::Canvas;
+using textscreen::Cell;
+using textscreen::kCols;
+
+void append(std::u32string& out, std::string_view ascii) {
+  for (char c : ascii) out += static_cast<char32_t>(c);
+}
+
+// CSI, a number, the final character.
+void append_csi(std::u32string& out, int number, char final) {
+  append(out, "\x1b[");
+  append(out, std::to_string(number));
+  out += static_cast<char32_t>(final);
+}
+
+void append_colour(std::u32string& out, std::uint8_t colour) {
+  // The page's palette gives yellow its highlight colour; 39 is the default foreground.
+  append(out, colour == textscreen::kHighlight ? "\x1b[33m" : "\x1b[39m");
+}
+
+int last_used_column(const Canvas& canvas, int row) {
+  for (int col = kCols - 1; col >= 0; --col)
+    if (canvas.at(col, row).byte != ' ') return col;
+  return -1;
+}
+
+void append_row(std::u32string& out, const Canvas& canvas, int row) {
+  append_csi(out, row + 1, 'H');
+  append(out, "\x1b[0m\x1b[2K");
+  std::uint8_t colour = textscreen::kNormal;
+  const int last = last_used_column(canvas, row);
+  for (int col = 0; col <= last; ++col) {
+    const Cell& cell = canvas.at(col, row);
+    if (cell.part == Cell::Part::Trail) continue;
+    if (cell.colour != colour) append_colour(out, colour = cell.colour);
+    const textscreen::Glyph g = textscreen::glyph_for(canvas, col, row);
+    out += static_cast<char32_t>(g.first);
+    if (g.second != 0) out += static_cast<char32_t>(g.second);
+    if (cell.part == Cell::Part::Lead && col + 2 < kCols) append_csi(out, col + 3, 'G');
+  }
+}
+
+}  // namespace
+
+bool PageOutput::row_changed(const Canvas& canvas, int row) const {
+  if (!shown_valid_) return true;
+  for (int col = 0; col < kCols; ++col)
+    if (!(canvas.at(col, row) == shown_.at(col, row))) return true;
+  return false;
+}
+
+std::u32string PageOutput::update(const Canvas& canvas,
+                                  std::optional<std::pair<int, int>> cursor) {
+  std::u32string out;
+  // Nothing ever wraps: a row that reaches the right edge stays on its own line.
+  if (!shown_valid_) append(out, "\x1b[?7l");
+  for (int row = 0; row < textscreen::kRows; ++row)
+    if (row_changed(canvas, row)) append_row(out, canvas, row);
+  shown_ = canvas;
+  shown_valid_ = true;
+  if (cursor) {
+    append(out, "\x1b[");
+    append(out, std::to_string(cursor->second + 1) + ";" +
+                    std::to_string(std::min(cursor->first, kCols - 1) + 1) + "H");
+  }
+  return out;
+}
+
+}  // namespace web
