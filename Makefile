@@ -1,10 +1,11 @@
 # A thin front end over CMake: each target configures its preset once, then builds and runs.
 #   make run    build and start the program in this terminal
-#   make test   build and run every test (unit and end-to-end)
+#   make test   build and run every test (unit, end-to-end and in a browser)
+#   make web    build the page into build-web/site; make web-serve serves it
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 
-.PHONY: all build run test test-asan bench package lint fuzz clean
+.PHONY: all build run test test-asan bench package lint fuzz clean web web-serve bench-web
 
 all: build
 
@@ -17,8 +18,9 @@ build: build/CMakeCache.txt
 run: build
 	./build/squaring-aid
 
-test: build
+test: build web
 	ctest --preset default -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 
 build-asan/CMakeCache.txt:
 	cmake --preset asan
@@ -57,7 +59,7 @@ fuzz: build-fuzz/CMakeCache.txt
 	done
 
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-release build-fuzz build-web
 
 # clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
 # checks in .clang-tidy) and cppcheck over the program's sources.
@@ -67,3 +69,22 @@ lint: build/CMakeCache.txt
 	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p build --quiet
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
 	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)
+
+# The page: the program compiled with Debian's emscripten into build-web/site, with xterm.js
+# from npm (package-lock.json); `npm ci` reinstalls node_modules only when the lockfile changes.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --prefer-offline --no-audit --no-fund
+
+build-web/CMakeCache.txt: | node_modules/.package-lock.json
+	cmake --preset web
+
+web: node_modules/.package-lock.json build-web/CMakeCache.txt
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the site on 127.0.0.1, port 8080 or a free one, until Ctrl-C.
+web-serve: web
+	node web/serve.mjs build-web/site 8080
+
+# Page load to the first prompt and Enter to the full table in headless Chromium, and the size.
+bench-web: web
+	node bench/web_bench.mjs

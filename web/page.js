@@ -13,8 +13,10 @@
   // For the page's tests and benchmark; nothing here reads it.
   const hook = {
     bells: 0,          // bells rung since the page was loaded
-    shownAt: null,     // performance.now() when the emulator last painted what it was sent
     ended: false,      // the program has ended and the page offers to start again
+    parsed: 0,         // pieces of output the emulator has taken in
+    painted: 0,        // of those, how many were on the screen at its last paint
+    paintedAt: null,   // performance.now() at that paint
     rows: () => Array.from({ length: ROWS },
       (_, y) => term.buffer.active.getLine(y).translateToString(true)),
     // The foreground of each cell of a row: -1 the default, else a palette number.
@@ -32,7 +34,7 @@
     scrollback: 0,
     allowProposedApi: true,
     cursorBlink: false,
-    fontFamily: '"Noto Sans Mono CJK JP", "Source Han Code JP", "MS Gothic", "Osaka-Mono", monospace',
+    fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
     fontSize: 16,
     // The highlight is palette colour 3, yellow; the page's style says why this one.
     theme: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0', yellow: '#af8700' },
@@ -67,16 +69,14 @@
     if (wake) wake();
   });
 
-  let painted = true;
   term.onRender(() => {
-    if (!painted) {
-      painted = true;
-      hook.shownAt = performance.now();
-    }
+    if (hook.painted === hook.parsed) return;
+    hook.painted = hook.parsed;
+    hook.paintedAt = performance.now();
   });
 
   function write(text) {
-    term.write(text, () => { painted = false; });
+    term.write(text, () => { hook.parsed += 1; });
   }
 
   async function nextInput() {

@@ -58,8 +58,7 @@ bool PageOutput::row_changed(const Canvas& canvas, int row) const {
   return false;
 }
 
-std::u32string PageOutput::update(const Canvas& canvas,
-                                  std::optional<std::pair<int, int>> cursor) {
+std::u32string PageOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
   std::u32string out;
   // Nothing ever wraps: a row that reaches the right edge stays on its own line.
   if (!shown_valid_) append(out, "\x1b[?7l");

@@ -1,0 +1,66 @@
+// Serves the built site on 127.0.0.1 only: `node web/serve.mjs [SITE_DIR] [PORT]`. The port is
+// 8080 unless given; when it is taken, any free one. The tests and the benchmark import serve().
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+};
+
+async function answer(root, request, response) {
+  const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
+  if (!file.startsWith(root + sep) || !['GET', 'HEAD'].includes(request.method)) {
+    response.writeHead(404).end();
+    return;
+  }
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, {
+      'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+    });
+    response.end(request.method === 'HEAD' ? undefined : body);
+  } catch {
+    response.writeHead(404).end();
+  }
+}
+
+function listen(server, port) {
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => {
+      server.off('error', fail);
+      done();
+    });
+  });
+}
+
+// Starts serving siteDir; resolves to { server, url }. Port 0 takes a free one.
+export async function serve(siteDir, port = 0) {
+  const root = resolve(siteDir);
+  const server = createServer((request, response) => {
+    answer(root, request, response).catch(() => response.writeHead(500).end());
+  });
+  try {
+    await listen(server, port);
+  } catch (error) {
+    if (error.code !== 'EADDRINUSE' || port === 0) throw error;
+    await listen(server, 0);
+  }
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const here = fileURLToPath(new URL('.', import.meta.url));
+  const site = process.argv[2] ?? join(here, '..', 'build-web', 'site');
+  const { url } = await serve(site, Number(process.argv[3] ?? 8080));
+  console.log(`squaring-aid is at ${url} (Ctrl-C stops it)`);
+}
