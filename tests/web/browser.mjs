@@ -13,6 +13,9 @@ import { serve } from '../../web/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = process.env.SITE_DIR ?? join(here, '..', '..', 'build-web', 'site');
+// Where a test keeps what it leaves for people to look at, such as its screenshot.
+export const artifactDir = process.env.ARTIFACT_DIR ??
+  join(here, '..', '..', 'build-web', 'tests', 'web', 'artifacts');
 
 function chromiumPath() {
   const path = process.env.CHROMIUM ?? execFileSync('sh', ['-c', 'command -v chromium'],

@@ -6,7 +6,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { enter, rows, start, table, waitForRow } from './browser.mjs';
+import { artifactDir, enter, rows, start, table, waitForRow } from './browser.mjs';
 
 const PROMPT = '          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）';
 const PROGRESS = '          次の桁を加え、結果を出力します。';
@@ -127,9 +127,8 @@ test('a screenshot after a pass, kept with the test results', async () => {
   await enter(page, '1.4');
   await waitForRow(page, 23, '2.2201');
   await page.waitForFunction(() => !document.querySelector('#screen.flash'));
-  const dir = process.env.ARTIFACT_DIR ?? join(process.cwd(), 'artifacts');
-  await mkdir(dir, { recursive: true });
-  const path = join(dir, 'page-after-a-pass.png');
+  await mkdir(artifactDir, { recursive: true });
+  const path = join(artifactDir, 'page-after-a-pass.png');
   const png = await page.screenshot({ path });
   assert.ok(png.length > 10000, `${path} is too small to show the screen`);
   await page.close();
