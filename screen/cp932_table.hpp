@@ -15,8 +15,9 @@ namespace textscreen::cp932 {
 inline constexpr int kTrailFirst = 0x40;
 inline constexpr int kTrailCount = 189;
 
-// The row of kRows for each lead byte, or -1 when it has none stored.
-extern const std::array<std::int8_t, 256> kRowOfLead;
+// The row of kRows for each lead byte, or kNoRow when it has none stored.
+inline constexpr std::uint8_t kNoRow = 0xFF;
+extern const std::array<std::uint8_t, 256> kRowOfLead;
 // The character of each two-byte code, 0 where none is assigned.
 extern const std::uint16_t kRows[][kTrailCount];
 

@@ -34,8 +34,8 @@ std::optional<wchar_t> wide_from_pair(unsigned char lead, unsigned char trail) {
   const int column = trail - cp932::kTrailFirst;
   if (lead >= kUserFirst && lead <= kUserLast)
     return kUserWide + (lead - kUserFirst) * kUserRowLength + column - (trail > 0x7F ? 1 : 0);
-  const int row = cp932::kRowOfLead[lead];
-  if (row < 0) return std::nullopt;
+  const std::uint8_t row = cp932::kRowOfLead[lead];
+  if (row == cp932::kNoRow) return std::nullopt;
   const std::uint16_t wc = cp932::kRows[row][column];
   if (wc == 0) return std::nullopt;
   return static_cast<wchar_t>(wc);
@@ -56,8 +56,8 @@ CodeOfWide build_code_of_wide() {
   CodeOfWide codes{};
   for (int pass = 0; pass <= 3; ++pass) {
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      const int row = cp932::kRowOfLead[static_cast<std::size_t>(lead)];
-      if (row < 0 || preference(static_cast<unsigned char>(lead)) != pass) continue;
+      const std::uint8_t row = cp932::kRowOfLead[static_cast<std::size_t>(lead)];
+      if (row == cp932::kNoRow || preference(static_cast<unsigned char>(lead)) != pass) continue;
       for (int column = 0; column < cp932::kTrailCount; ++column) {
         const std::uint16_t wc = cp932::kRows[row][column];
         if (wc != 0 && codes[wc] == 0)

@@ -106,7 +106,7 @@ def one_way(to_sjis, two):
 
 def write(path, two, extra):
     leads = sorted({lead for lead, _ in two if lead not in USER_ROWS})
-    row_of_lead = [leads.index(b) if b in leads else -1 for b in range(0x100)]
+    row_of_lead = [leads.index(b) if b in leads else 0xFF for b in range(0x100)]
     lines = [
         "// The CP932 code table, as glibc's iconv converts it. Written by",
         "// scripts/gen_cp932_table.py; change that, not this.",
@@ -115,10 +115,10 @@ def write(path, two, extra):
         "namespace textscreen::cp932 {",
         "",
         "// clang-format off",
-        "const std::array<std::int8_t, 256> kRowOfLead = {",
+        "const std::array<std::uint8_t, 256> kRowOfLead = {",
     ]
     for i in range(0, 256, 16):
-        lines.append("  " + ", ".join(f"{r:2d}" for r in row_of_lead[i:i + 16]) + ",")
+        lines.append("  " + ", ".join(f"{r:3d}" for r in row_of_lead[i:i + 16]) + ",")
     lines += ["};", "", f"const std::uint16_t kRows[{len(leads)}][kTrailCount] = {{"]
     for lead in leads:
         row = [two.get((lead, t), 0) for t in TRAILS]

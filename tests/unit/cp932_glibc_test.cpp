@@ -83,7 +83,8 @@ TEST(Cp932Glibc, EveryCharacterConvertsAsIconvHasIt) {
   for (wchar_t wc = 0; wc <= 0x110000; ++wc) {
     const auto ours = sjis_from_wide(wc);
     converted += ours ? 1 : 0;
-    if (ours != glibc_sjis(cd, wc) && ++differ <= 10) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(wc);
+    if (ours != glibc_sjis(cd, wc) && ++differ <= 10)
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(wc);
   }
   EXPECT_EQ(sjis_from_wide(-1), std::nullopt);
   EXPECT_EQ(differ, 0);
