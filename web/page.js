@@ -101,7 +101,8 @@
     if (now < toneEnds) return;
     toneEnds = now + 0.12;
     const oscillator = new OscillatorNode(audio, { frequency: 880 });
-    const gain = new GainNode(audio, { gain: 0.1 });
+    const gain = new GainNode(audio);
+    gain.gain.setValueAtTime(0.1, now);
     gain.gain.exponentialRampToValueAtTime(0.001, toneEnds);
     oscillator.connect(gain).connect(audio.destination);
     oscillator.start(now);
