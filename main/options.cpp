@@ -16,7 +16,7 @@ constexpr std::string_view kUsage =
     "  数字や . を入力して Enter   数の末尾に付け加え、候補の表を表示する\n"
     "  - を入力して Enter          最後の 1 文字を削除する\n"
     "  * を入力して Enter          終了の確認: 1 で終了、9 で最初からやり直し\n"
-    "詳しくは man -L ja squaring-aid\n"
+    "詳しくは man -L ja squaring-aid を見てください。\n"
     "\n"
     "Usage: squaring-aid [--help | --version]\n"
     "Works out square roots digit by digit in a terminal: for each digit 0 to 9 it shows\n"
@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "  digits or ., then Enter   append them to the number and show the table\n"
     "  -, then Enter             remove the last character\n"
     "  *, then Enter             ask whether to quit: 1 ends, 9 starts again\n"
-    "More in man squaring-aid\n";
+    "For more, see man squaring-aid.\n";
 
 constexpr std::string_view kVersion = "squaring-aid " SQUARING_VERSION "\n";
 
