@@ -71,8 +71,10 @@ check_man_pages() {
 # Errors and warnings fail, and so does any hardening flag lintian finds missing; lintian does
 # not look for the stack protector, so that is checked here.
 check_lintian() {
-  local report
-  report=$(lintian --display-info "$1" 2>&1 | grep -v '^running with root privileges')
+  local report status=0
+  report=$(lintian --display-info "$1" 2>&1) || status=$?
+  # Status 2 is lintian's verdict of an error, 1 that it could not check at all.
+  ((status == 0 || status == 2)) || fail "lintian could not check $1: $report"
   if grep -qE '^[EW]: |^I: .* hardening-' <<<"$report"; then fail "lintian: $report"; fi
   [[ $(readelf --dyn-syms --wide "$2") == *" __stack_chk_fail@"* ]] ||
     fail "$2 is built without the stack protector"
