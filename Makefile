@@ -33,15 +33,9 @@ run:
 	./$(BUILD)/squaring-aid
 
 test: PRESET = default
-test:
-	$(DEPS) test
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
-	ctest --preset $(PRESET) -j $(JOBS)
-
 test-asan: PRESET = asan
-test-asan:
-	$(DEPS) test-asan
+test test-asan:
+	$(DEPS) $@
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
