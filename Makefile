@@ -1,72 +1,102 @@
-# A thin front end over CMake: each target configures its preset once, then builds and runs.
-#   make run    build and start the program in this terminal
-#   make test   build and run every test (unit, end-to-end and in a browser)
+# A thin front end over CMake: each target installs the Debian packages it needs that are
+# missing (scripts/install-deps), configures its preset once, then builds and runs.
+#   make run    build the program alone and start it in this terminal
+#   make test   build and run every test (unit, end-to-end, the package and in a browser)
 #   make web    build the page into build-web/site; make web-serve serves it
+# PRESET picks another configuration for a target: CI builds with warnings as errors through
+# `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`.
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
+DEPS := scripts/install-deps
 
-.PHONY: all build run test test-asan bench package lint fuzz clean web web-serve bench-web
+# Each preset builds in build-PRESET/, the default one in build/.
+BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
+CONFIGURE = test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+
+.PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web
 
 all: build
 
-build/CMakeCache.txt:
-	cmake --preset default
+build: PRESET = default
+build:
+	$(DEPS) test
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
 
-build: build/CMakeCache.txt
-	cmake --build build -j $(JOBS)
+# Only the program: no tests, nothing but the compiler, CMake and ncursesw needed, and quiet
+# (make's progress lines are dropped; warnings and errors still show).
+run: PRESET = run
+run:
+	@$(DEPS) run
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target squaring-aid -- --no-print-directory 2>&1 \
+	  | { grep -Ev '^(\[ *[0-9]+%\] |gmake)' || true; }; exit $${PIPESTATUS[0]}
+	./$(BUILD)/squaring-aid
 
-run: build
-	./build/squaring-aid
-
-test: build web
-	ctest --preset default -j $(JOBS)
+# Every test: unit, end-to-end and the package in PRESET's build, then the page in Chromium.
+test: PRESET = default
+test: web
+	$(DEPS) test
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS)
 	ctest --preset web -j $(JOBS)
 
-build-asan/CMakeCache.txt:
-	cmake --preset asan
+test-asan: PRESET = asan
+test-asan:
+	$(DEPS) test-asan
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS)
 
-test-asan: build-asan/CMakeCache.txt
-	cmake --build build-asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+bench: PRESET = release
+bench:
+	$(DEPS) bench
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target compute_bench output_bench
+	./$(BUILD)/bench/compute_bench
+	./$(BUILD)/bench/output_bench
 
-build-release/CMakeCache.txt:
-	cmake --preset release
-
-bench: build-release/CMakeCache.txt
-	cmake --build build-release -j $(JOBS) --target compute_bench output_bench
-	./build-release/bench/compute_bench
-	./build-release/bench/output_bench
-
-package: build
-	cd build && cpack
+# The .deb in build-package/, checked by Debian's own checker: any error or warning fails.
+package: PRESET = package
+package:
+	$(DEPS) package
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack
+	lintian --fail-on error,warning $(BUILD)/squaring-aid_*.deb
 
 # Each fuzz target for FUZZ_SECONDS, starting from its seeds; what it finds to keep goes into
-# build-fuzz/corpus, and a crashing input into build-fuzz/crashes.
+# BUILD/corpus, and a crashing input into BUILD/crashes.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render
-build-fuzz/CMakeCache.txt:
-	cmake --preset fuzz
-
-fuzz: build-fuzz/CMakeCache.txt
-	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
-	mkdir -p build-fuzz/crashes
+fuzz: PRESET = fuzz
+fuzz:
+	$(DEPS) fuzz
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	mkdir -p $(BUILD)/crashes
 	for t in $(FUZZ_TARGETS); do \
-	  seeds=tests/fuzz/seeds/$${t#fuzz_}; corpus=build-fuzz/corpus/$${t#fuzz_}; \
+	  seeds=tests/fuzz/seeds/$${t#fuzz_}; corpus=$(BUILD)/corpus/$${t#fuzz_}; \
 	  mkdir -p $$corpus && cp -n $$seeds/* $$corpus/ && \
-	  ./build-fuzz/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/crashes/$$t- $$corpus 2>&1 | grep -E '^(stat::|Done|==|SUMMARY)' \
+	  ./$(BUILD)/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD)/crashes/$$t- $$corpus 2>&1 | grep -E '^(stat::|Done|==|SUMMARY)' \
 	    ; test $${PIPESTATUS[0]} -eq 0 || exit 1; \
 	done
 
 clean:
-	rm -rf build build-asan build-release build-fuzz build-web
+	rm -rf build build-*/
 
 # clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
-# checks in .clang-tidy) and cppcheck over the program's sources.
+# checks in .clang-tidy) and cppcheck over the program's sources. clang-tidy reads the compile
+# commands of the run build, which needs no test packages.
 SOURCES = $(wildcard screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp)
-lint: build/CMakeCache.txt
+lint: PRESET = run
+lint:
+	$(DEPS) lint
+	$(CONFIGURE) >/dev/null
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
-	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p build --quiet
+	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
 	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)
 
@@ -78,8 +108,11 @@ node_modules/.package-lock.json: package.json package-lock.json
 build-web/CMakeCache.txt: | node_modules/.package-lock.json
 	cmake --preset web
 
-web: node_modules/.package-lock.json build-web/CMakeCache.txt
+web: web-deps node_modules/.package-lock.json build-web/CMakeCache.txt
 	cmake --build --preset web -j $(JOBS)
+
+web-deps:
+	$(DEPS) web
 
 # Serves the site on 127.0.0.1, port 8080 or a free one, until Ctrl-C.
 web-serve: web

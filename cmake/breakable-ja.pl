@@ -2,7 +2,8 @@
 # Prepares a Japanese man page for groff 1.22, which knows no line breaking rules for
 # Japanese: it sees a run of it as one word, and puts a space wherever two source lines
 # join. So a break point (\:) goes after each full-width character that may end a line, and
-# a text line that ends in Japanese joins the next text line without a space (\c).
+# a text line that ends in Japanese joins the next text line without a space (\c), except the
+# tag of a .TP item, which must stay apart from the item's text.
 # Comments and the title line are left as they are.
 use strict;
 use warnings;
@@ -14,11 +15,12 @@ my @lines = <STDIN>;
 for my $i (0 .. $#lines) {
   my $line = $lines[$i];
   my $text = $line !~ /^\./;
+  my $tag = $i > 0 && $lines[$i - 1] =~ /^\.TP\b/;
   if ($line !~ /^\.(\\"|TH )/) {
     # Not before closing brackets and punctuation, which must not start a line.
     $line =~ s/($wide)(?=[^\n」）、。：ー])/$1\\:/g;
   }
   my $next_is_text = $i < $#lines && $lines[$i + 1] !~ /^\./;
-  $line =~ s/($wide)\n\z/$1\\c\n/ if $text && $next_is_text;
+  $line =~ s/($wide)\n\z/$1\\c\n/ if $text && !$tag && $next_is_text;
   print $line;
 }

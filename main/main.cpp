@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "main/options.hpp"
 #include "main/program.hpp"
 #include "screen/terminal.hpp"
 
@@ -16,7 +17,8 @@ namespace {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto status = squaring::handle_options(argc, argv)) return *status;
   std::string error;
   auto terminal = textscreen::Terminal::open(error);
   if (!terminal) {

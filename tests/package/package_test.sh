@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the .deb, checks what it carries, unpacks it into a scratch root and runs the
-# program from there in tmux as a user would; then the same for `cmake --install --prefix`.
+# Builds the .deb, checks what it carries and has lintian check it as Debian would, unpacks it
+# into a scratch root and runs the program from there in tmux as a user would; then the same
+# for `cmake --install --prefix`. The man pages must read without a warning from groff, both
+# installed and in the source tree.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack cmake dpkg-deb tmux man; do
+for tool in cpack cmake dpkg-deb dpkg-parsechangelog lintian readelf tmux man perl; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -40,26 +43,62 @@ wait_for_screen() {
   fail "timed out waiting for '$1'"
 }
 
+no_man_warnings() {
+  local warnings
+  warnings=$(man --warnings -l "$1" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns about $1: $warnings"
+}
+
+# The tag of each item (the text line after .TP) stands apart from the item's text.
+tags_stand_apart() {
+  local page=$1 source=$2 shown tag
+  shown=$(man -l "$page" 2>/dev/null)
+  while IFS= read -r tag; do
+    grep -qP "^\s*\Q$tag\E(\s|\$)" <<<"$shown" || fail "the tag '$tag' runs into its text in $page"
+  done < <(perl -ne 'print if $tag && !/^\./; $tag = /^\.TP/' "$source")
+}
+
 check_man_pages() {
   local root=$1
   for page in "$root/man/man1/squaring-aid.1.gz" "$root/man/ja/man1/squaring-aid.1.gz"; do
     [[ -f $page ]] || fail "no man page $page"
     gzip -t "$page" || fail "$page is not gzip-compressed"
-    warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
-    [[ -z $warnings ]] || fail "man warns about $page: $warnings"
+    no_man_warnings "$page"
   done
+  tags_stand_apart "$root/man/ja/man1/squaring-aid.1.gz" "$source_dir/docs/ja/squaring-aid.1"
 }
+
+# Errors and warnings fail, and so does any hardening flag lintian finds missing; lintian does
+# not look for the stack protector, so that is checked here.
+check_lintian() {
+  local report status=0
+  report=$(lintian --display-info "$1" 2>&1) || status=$?
+  # Status 2 is lintian's verdict of an error, 1 that it could not check at all.
+  ((status == 0 || status == 2)) || fail "lintian could not check $1: $report"
+  if grep -qE '^[EW]: |^I: .* hardening-' <<<"$report"; then fail "lintian: $report"; fi
+  [[ $(readelf --dyn-syms --wide "$2") == *" __stack_chk_fail@"* ]] ||
+    fail "$2 is built without the stack protector"
+}
+
+for page in "$source_dir/docs/squaring-aid.1" "$source_dir/docs/ja/squaring-aid.1"; do
+  no_man_warnings "$page"
+done
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null
 deb=$(ls "$work"/pkg/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/squaring-aid ./usr/share/man/man1/squaring-aid.1.gz \
-  ./usr/share/man/ja/man1/squaring-aid.1.gz; do
+  ./usr/share/man/ja/man1/squaring-aid.1.gz ./usr/share/doc/squaring-aid/copyright \
+  ./usr/share/doc/squaring-aid/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 [[ $(dpkg-deb -f "$deb" Depends) == *libncursesw6* ]] || fail "Depends does not name libncursesw6"
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no Maintainer field"
+version=$(dpkg-deb -f "$deb" Version)
+logged=$(dpkg-parsechangelog -l "$source_dir/docs/changelog" -S Version)
+[[ $logged == "$version" ]] || fail "the changelog's last entry is $logged, the package $version"
 dpkg-deb -x "$deb" "$work/root"
+check_lintian "$deb" "$work/root/usr/bin/squaring-aid"
 check_man_pages "$work/root/usr/share"
 run_in_tmux "$work/root/usr/bin/squaring-aid"
 echo "package: $(basename "$deb") installs and runs"
