@@ -4,19 +4,12 @@
 #include "main/program.hpp"
 #include "web/page_backend.hpp"
 
-namespace {
-
-// The state of the run; large enough (three registers) to keep off the stack.
-squaring::Program program;
-
-}  // namespace
-
 int main() {
   web::PageBackend page;
   for (;;) {
     textscreen::Screen screen(page);
+    squaring::Program program;  // made anew for each run: every number 0, every register 0
     if (squaring::run(program, screen) != squaring::Outcome::Ended) return 1;
     page.wait_for_restart();
-    program = squaring::Program{};
   }
 }
