@@ -70,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                          SignalCase{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every other signal whose default action ends a process. SIGSEGV and SIGABRT as kill sends
+// them, not as a fault of the program's own would.
+INSTANTIATE_TEST_SUITE_P(
+    OtherSignals, EndedBySignal,
+    testing::Values(SignalCase{"SIGPIPE", SIGPIPE}, SignalCase{"SIGUSR1", SIGUSR1},
+                    SignalCase{"SIGUSR2", SIGUSR2}, SignalCase{"SIGALRM", SIGALRM},
+                    SignalCase{"SIGVTALRM", SIGVTALRM}, SignalCase{"SIGPROF", SIGPROF},
+                    SignalCase{"SIGXCPU", SIGXCPU}, SignalCase{"SIGXFSZ", SIGXFSZ},
+                    SignalCase{"SIGIO", SIGIO}, SignalCase{"SIGPWR", SIGPWR},
+                    SignalCase{"SIGSYS", SIGSYS}, SignalCase{"SIGRTMIN", SIGRTMIN},
+                    SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGABRT", SIGABRT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(EndedByUser, OneAtTheQuitPromptGivesStatusZero) {
   Tmux t;
   go_to(t, Wait::QuitPrompt);
@@ -152,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "standard input and output must be a terminal"},
                     RefusalCase{"StdinFromAPipe", "LC_ALL=C.UTF-8", "echo 2 |", "",
                                 "standard input and output must be a terminal"},
+                    RefusalCase{"StdinWriteOnly", "LC_ALL=C.UTF-8", "", "0>/dev/tty",
+                                "standard input is not open for reading"},
                     RefusalCase{"TermUnset", "-u TERM LC_ALL=C.UTF-8", "", "",
                                 "TERM is not set, so the terminal type is unknown"},
                     RefusalCase{"TermUnknown", "TERM=no-such-terminal LC_ALL=C.UTF-8", "", "",

@@ -9,6 +9,7 @@
  * wrapper waits to be killed, keeping the pane and its last screen in place for the test to read.
  */
 #define _POSIX_C_SOURCE 200809L
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
 
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) { /* any other error would come back every time */
+      perror("runwrap: waitpid");
+      return 2;
+    }
   }
   tcsetpgrp(STDIN_FILENO, getpgrp());
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -27,15 +27,22 @@ std::string quote(std::string_view s) {
   return out + "'";
 }
 
-std::string run(const std::string& command) {
-  std::string out;
+struct Ran {
+  std::string output;  // standard output and whatever the command sent to standard error
+  bool ok = false;     // whether it exited with status 0
+};
+
+Ran run_command(const std::string& command) {
+  Ran ran;
   FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) throw std::runtime_error("cannot run: " + command);
   char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  pclose(p);
-  return out;
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) ran.output.append(buf, n);
+  ran.ok = pclose(p) == 0;
+  return ran;
 }
+
+std::string run(const std::string& command) { return run_command(command).output; }
 
 std::optional<std::string> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,8 +101,11 @@ Tmux::Tmux(const Options& options) {
       options.shell ? shell
                     : options.before + (options.before.empty() ? "exec env " : " env ") +
                           options.env + " " + sanitizers + program + " " + options.redirect;
-  tmux("-f " + quote(dir_ + "/tmux.conf") + " new-session -d -s main -x " +
-       std::to_string(options.cols) + " -y " + std::to_string(options.rows) + " " + quote(command));
+  const Ran started =
+      run_command("tmux -u -S " + quote(socket_) + " -f " + quote(dir_ + "/tmux.conf") +
+                  " new-session -d -s main -x " + std::to_string(options.cols) + " -y " +
+                  std::to_string(options.rows) + " " + quote(command) + " 2>&1");
+  if (!started.ok) throw std::runtime_error("tmux new-session failed: " + started.output);
   alive_ = true;
 }
 
@@ -107,7 +117,10 @@ Tmux::~Tmux() {
 }
 
 std::string Tmux::tmux(const std::string& args) {
-  return run("tmux -u -S " + quote(socket_) + " " + args + " 2>&1");
+  const Ran ran = run_command("tmux -u -S " + quote(socket_) + " " + args + " 2>&1");
+  // Said now, in tmux's words, rather than as a time-out of whatever waits on it later.
+  if (!ran.ok) ADD_FAILURE() << "tmux " << args << " failed: " << ran.output;
+  return ran.output;
 }
 
 std::string Tmux::program() { return SQUARING_AID; }
@@ -115,7 +128,7 @@ std::string Tmux::program() { return SQUARING_AID; }
 void Tmux::kill_server() {
   if (!alive_) return;
   alive_ = false;
-  tmux("kill-server");
+  run("tmux -S " + quote(socket_) + " kill-server 2>&1");  // it may have ended on its own
 }
 
 void Tmux::type(std::string_view text) { tmux("send-keys -t main -l -- " + quote(text)); }
@@ -134,6 +147,14 @@ void Tmux::send_bytes(std::string_view bytes) {
 
 void Tmux::resize(int cols, int rows) {
   tmux("resize-window -t main -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
+void Tmux::keys_then_resize(std::string_view names, const std::vector<std::pair<int, int>>& sizes) {
+  std::string command = "send-keys -t main " + std::string(names);
+  for (const auto& [cols, rows] : sizes)
+    command +=
+        " \\; resize-window -t main -x " + std::to_string(cols) + " -y " + std::to_string(rows);
+  tmux(command);
 }
 
 Screen Tmux::screen() { return rows_of(tmux("capture-pane -p -t main")); }
@@ -212,6 +233,25 @@ std::optional<int> Tmux::exit_status(double seconds) {
     return status.has_value();
   });
   return status;
+}
+
+int Tmux::foreground_pid() {
+  const int shell = std::atoi(tmux("display -p -t main '#{pane_pid}'").c_str());
+  auto stat = read_file("/proc/" + std::to_string(shell) + "/stat");
+  if (!stat) return -1;
+  // The terminal's foreground process group, the eighth field; a job's group is its leader's pid.
+  std::istringstream in(stat->substr(stat->rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 7; ++i) in >> field;
+  int tpgid = -1;
+  in >> tpgid;
+  return tpgid;
+}
+
+void Tmux::write_to_terminal(std::string_view text) {
+  std::string tty = tmux("display -p -t main '#{pane_tty}'");
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  std::ofstream(tty, std::ios::binary) << text;
 }
 
 std::string Tmux::stty_after() { return read_file(dir_ + "/stty").value_or(""); }

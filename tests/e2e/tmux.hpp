@@ -49,6 +49,9 @@ class Tmux {
   // Raw bytes, as a terminal would send them.
   void send_bytes(std::string_view bytes);
   void resize(int cols, int rows);
+  // Keys by tmux's names, then a resize to each size in turn, all in one tmux command, so that
+  // they reach the program within microseconds of each other.
+  void keys_then_resize(std::string_view names, const std::vector<std::pair<int, int>>& sizes);
 
   Screen screen();
   // The screen with its colours and attributes as escape sequences.
@@ -66,6 +69,10 @@ class Tmux {
 
   // The program's process id, once it has started.
   int pid(double seconds = 5);
+  // The foreground job of the shell (Options::shell): the program once it has been started.
+  int foreground_pid();
+  // Writes straight to the pane's terminal, as another program sharing it would.
+  void write_to_terminal(std::string_view text);
   // Its exit status (128 + n for signal n) once it has ended.
   std::optional<int> exit_status(double seconds = 5);
   // What `stty -a` said of the terminal after the program ended.
@@ -79,6 +86,7 @@ class Tmux {
   static std::string program();
 
  private:
+  // Runs a tmux command; a failure is reported at once with tmux's own message.
   std::string tmux(const std::string& args);
   std::string dir_;
   std::string socket_;

@@ -1,0 +1,200 @@
+// Keys and signals from every side: the keypad in either of its modes under each terminal type,
+// mouse reports, the editing keys, a stop from outside, a resize at any moment, output stopped
+// with Ctrl-S, signals ignored from the start and a size given in the environment.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "tests/support/reference.hpp"
+#include "texts.hpp"
+#include "tmux.hpp"
+
+namespace {
+
+using e2e::Options;
+using e2e::Tmux;
+
+void enter(Tmux& t, const std::string& line) {
+  t.type(line);
+  t.keys("Enter");
+}
+
+struct KeypadCase {
+  const char* name;
+  const char* term;
+  bool application;  // the keypad left in application mode, where it sends ESC O and a letter
+};
+
+void PrintTo(const KeypadCase& c, std::ostream* os) { *os << c.name; }
+
+class Keypad : public testing::TestWithParam<KeypadCase> {};
+
+TEST_P(Keypad, EveryKeyTypesWhatIsPrintedOnIt) {
+  const KeypadCase& c = GetParam();
+  Options options;
+  options.env = std::string("TERM=") + c.term + " LC_ALL=C.UTF-8";
+  if (c.application) options.before = R"(printf '\033=';)";  // as an earlier program left it
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  t.type("7");
+  t.keys("KP1 KP2 KP. KP5 KPEnter");
+  ASSERT_TRUE(t.wait_for_row(4, "712.50"));
+  t.keys("KP- KPEnter");
+  ASSERT_TRUE(t.wait_for_row(1, "712."));
+  t.keys("KP0 KP3 KP4 KP6 KP7 KP8 KP9 KP+ KP/");
+  ASSERT_TRUE(t.wait_for_row(1, "712.0346789+/"));
+  t.keys("KPEnter");
+  ASSERT_TRUE(t.wait_for_row(4, "712.0346789+/0"));
+  t.keys("KP* KPEnter");
+  ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
+  t.keys("KP1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Keypad,
+                         testing::Values(KeypadCase{"Tmux", "tmux-256color", true},
+                                         KeypadCase{"Xterm", "xterm-256color", true},
+                                         KeypadCase{"Screen", "screen", true},
+                                         KeypadCase{"Linux", "linux", true},
+                                         KeypadCase{"XtermNumericMode", "xterm-256color", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mouse, ReportsOfAnOldTerminalModeAreSwallowedWhole) {
+  Tmux t;
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  t.type("1");
+  // A press and a release at column 11, row 6, then a press past column 95, where the bytes of
+  // the report are no longer ASCII.
+  t.send_bytes("\x1b[M +&\x1b[M#+&\x1b[M \xe0\x30");
+  t.type("2");
+  ASSERT_TRUE(t.wait_for_row(1, "12"));
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for_row(4, "12.0"));
+}
+
+TEST(Editing, ControlKeysEditTheLine) {
+  Tmux t;
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  t.type("12 345 678");
+  const std::pair<const char*, const char*> steps[] = {
+      {"C-w", "12 345"},            // the word before the cursor
+      {"C-a C-f C-d", "1 345"},     // the character under the cursor
+      {"C-e C-b C-b C-h", "1 35"},  // Ctrl-H as Backspace
+      {"C-k", "1 3"},               // to the end
+      {"C-b C-u", "3"},             // to the start
+      {"9 C-e 7", "937"},           // the cursor at the start, then at the end again
+  };
+  for (const auto& [keys, line] : steps) {
+    t.keys(keys);
+    ASSERT_TRUE(t.wait_for_row(1, line)) << "after " << keys;
+  }
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for_row(4, "937.0"));
+  t.keys("C-d");  // on an empty line: as "*" and Enter
+  ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
+  t.type("1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+TEST(Editing, CtrlLRedrawsAScreenThatSomethingElseWroteOver) {
+  Tmux t;
+  enter(t, "2");
+  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
+  t.type("1");
+  ASSERT_TRUE(t.wait_for_row(1, "21"));
+  const e2e::Screen before = t.screen();
+  t.write_to_terminal("\x1b[H\x1b[2Ja message from elsewhere\r\n");
+  ASSERT_TRUE(t.wait_for_row(0, "a message from elsewhere"));
+  t.keys("C-l");
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  EXPECT_EQ(t.cursor(), std::pair(2, 1));
+  enter(t, "5");  // the line went on as it was
+  ASSERT_TRUE(t.wait_for_row(4, "215.0"));
+}
+
+TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
+  Options options;
+  options.shell = true;
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for_row_start(0, "$"));
+  enter(t, Tmux::program());
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  enter(t, "2");
+  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
+  t.type("1.4");
+  ASSERT_TRUE(t.wait_for_row_start(1, "21.4"));
+  const e2e::Screen before = t.screen();
+  ASSERT_EQ(kill(t.foreground_pid(), SIGSTOP), 0);
+  ASSERT_TRUE(t.wait_for(
+      [](const e2e::Screen& s) {
+        for (const auto& row : s)
+          if (row.find("Stopped") != std::string::npos) return true;
+        return false;
+      },
+      "the shell's word that the job stopped"));
+  enter(t, "fg");
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  t.type("2");  // echoed by the program alone, at the end of the line
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s[1] == "21.42" && s[2].empty(); },
+                         "the key in the line only"));
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for_row_start(4, "21.420"));
+}
+
+TEST(Resize, SeenRightAfterALoneEscape) {
+  Tmux t(e2e::sized(80, 24));
+  enter(t, "2");
+  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
+  const e2e::Screen before = t.screen();
+  // The Escape keeps the program waiting a moment for the rest of a sequence; a resize in that
+  // moment must not be lost. Ten tries, since the moment is short.
+  for (int i = 0; i < 10; ++i) {
+    t.keys_then_resize("Escape", {{30, 10}, {80, 24}});
+    ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the whole screen"))
+        << "try " << i;
+  }
+}
+
+TEST(Signals, IgnoredAtStartStayIgnored) {
+  Options options;
+  options.before = "trap '' HUP INT USR1;";  // as nohup, or a shell for a job in the background
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  for (int sig : {SIGHUP, SIGINT, SIGUSR1}) ASSERT_EQ(kill(t.pid(), sig), 0);
+  enter(t, "3");
+  ASSERT_TRUE(t.wait_for_row(5, "9.00"));
+  EXPECT_FALSE(t.exit_status(0.1).has_value());
+}
+
+TEST(Signals, EndingSignalWhileOutputIsStoppedStillEnds) {
+  Tmux t;
+  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  t.keys("C-s");  // the terminal takes no more output until Ctrl-Q
+  t.type("5");    // its echo now waits on the stopped output
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(t.screen()[1], "");
+  ASSERT_EQ(kill(t.pid(), SIGTERM), 0);
+  EXPECT_EQ(t.exit_status(), 128 + SIGTERM);
+  EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
+}
+
+TEST(Size, TheTerminalsOwnOverCOLUMNSAndLINES) {
+  Options options = e2e::sized(80, 24);
+  options.env = "COLUMNS=100 LINES=30 LC_ALL=C.UTF-8";
+  Tmux t(options);
+  const std::string fours(39, '4');
+  enter(t, fours);
+  // 81-character rows cut at the terminal's 80 columns, and no row moved.
+  const std::string last = reference_rows(fours, 9).result.substr(0, 80);
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s.size() == 24 && s[23] == last; },
+                         "the last result row, cut at column 80"));
+  const e2e::Screen s = t.screen();
+  EXPECT_EQ(s[0], kPrompt);
+  EXPECT_EQ(s[1], fours);
+  EXPECT_EQ(s[5], reference_rows(fours, 0).result.substr(0, 80));
+}
+
+}  // namespace
