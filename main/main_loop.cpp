@@ -44,10 +44,11 @@ Step prompting(Program& p, textscreen::Screen& s) {
   s.PsLOCATE(static_cast<int>(m.NIJYO.size()), 1);
   auto line = s.PsLINE_INPUT();
   if (!line) return Step::InputClosed;
-  m.NIJYO2 = std::move(*line);
+  m.NIJYO2 = std::move(line->text);
   clear_table_area(p, s);
 
-  if (m.NIJYO2 == kQuitLine) return Step::QuitPrompt;
+  // Ctrl-D on an empty line says there is no more to type, which is what "*" asks.
+  if (line->end_of_input || m.NIJYO2 == kQuitLine) return Step::QuitPrompt;
   if (m.NIJYO2 == kDeleteLine) {
     // The whole last character goes, so that no half of a two-byte one stays behind. On an
     // empty number the count is -1, which gives "".

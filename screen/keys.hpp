@@ -1,9 +1,9 @@
 // Keys as the program receives them, and the decoding of what a terminal sends.
 //
-// The terminal backend gets most keys already decoded by ncurses; what ncurses does not know
-// arrives as ESC and a tail, which EscapeParser swallows whole so that no part of an unknown
-// sequence is ever typed into a line. KeyDecoder does the whole job on a byte stream, for the
-// in-memory backend that tests script.
+// Both backends hand the bytes a terminal sends to KeyDecoder, which turns UTF-8 text, control
+// keys and escape sequences into keys. An escape sequence is swallowed whole, known or not, so
+// that no part of one is ever typed into a line: a mouse report too, whose bytes need not be
+// UTF-8 at all. The keypad gives what is printed on its keys in either of its modes.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +14,21 @@
 namespace textscreen {
 
 enum class KeyKind {
-  Text,  // a character, in ch
-  Enter,
-  Backspace,
+  Text,       // a character, in ch
+  Enter,      // also the keypad's Enter
+  Backspace,  // also Ctrl-H
   Delete,
-  Left,
-  Right,
-  Home,
-  End,
-  Other,   // any other special key: function keys, arrows up and down, unknown sequences
-  Closed,  // the input has ended: the terminal is gone
+  Left,         // also Ctrl-B
+  Right,        // also Ctrl-F
+  Home,         // also Ctrl-A
+  End,          // also Ctrl-E
+  KillToEnd,    // Ctrl-K
+  KillToStart,  // Ctrl-U
+  KillWord,     // Ctrl-W: the word before the cursor
+  DeleteOrEnd,  // Ctrl-D: Delete, or on an empty line the end of the input
+  Redraw,       // Ctrl-L: the backend paints the screen again; never returned by read_key
+  Other,        // any other special key: function keys, arrows up and down, unknown sequences
+  Closed,       // the input has ended: the terminal is gone
 };
 
 struct Key {
@@ -33,35 +38,25 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-// Swallows the rest of an escape sequence, one character at a time, after its ESC.
-class EscapeParser {
- public:
-  // Takes the next character; returns true once the sequence is complete.
-  bool feed(wchar_t c);
-  // The key the sequence stands for; nullopt for the bracketed-paste markers, which are not
-  // keys at all. Call finish() first if the input ran dry before the sequence was complete.
-  std::optional<Key> key() const;
-  void finish() { done_ = true; }
-
- private:
-  enum class Stage { Start, Csi, Ss3, String, StringEsc } stage_ = Stage::Start;
-  std::string body_;  // the parameters and final byte of a CSI or SS3 sequence
-  bool done_ = false;
-};
-
-// Decodes UTF-8 text with control keys and escape sequences into keys, in order.
+// Decodes the bytes a terminal sends into keys, in order. Bytes may come in pieces of any size;
+// a key cut between two pieces waits for the rest.
 class KeyDecoder {
  public:
-  void append(std::string_view bytes) { bytes_.append(bytes); }
-  // The next key, or nullopt when the bytes are used up.
+  void append(std::string_view bytes);
+  // The next whole key; nullopt when the bytes are used up or stop in the middle of a key.
   std::optional<Key> next();
+  // Once next() has given nullopt: whether the bytes stop in the middle of a key, an escape
+  // sequence or a UTF-8 character whose rest has not come yet.
+  bool partial() const { return pos_ < bytes_.size(); }
+  // The key begun, taken as it stands once its rest is not coming: a lone Escape is a key of
+  // its own. nullopt when nothing was begun or the bytes make no key.
+  std::optional<Key> flush();
 
  private:
-  std::string bytes_;
-  std::size_t pos_ = 0;
-};
+  std::optional<Key> take(bool complete);
 
-// Keys with a meaning of their own among plain characters.
-std::optional<KeyKind> control_key(wchar_t c);
+  std::string bytes_;    // as received, less what has been decoded
+  std::size_t pos_ = 0;  // where the first byte not yet decoded is
+};
 
 }  // namespace textscreen

@@ -6,7 +6,13 @@ namespace textscreen {
 
 Key MemoryBackend::read_key(const Canvas& /*canvas*/, int col, int row) {
   events_.push_back({Event::Kind::Wait, row, col});
-  return keys_.next().value_or(Key{KeyKind::Closed});
+  for (;;) {
+    std::optional<Key> key = keys_.next();
+    if (!key) key = keys_.flush();  // nothing more is coming: a key begun is all there is
+    if (!key) return Key{KeyKind::Closed};
+    if (key->kind != KeyKind::Redraw) return *key;
+    events_.push_back({Event::Kind::Redraw});
+  }
 }
 
 void MemoryBackend::bell(const Canvas& /*canvas*/) { events_.push_back({Event::Kind::Bell}); }

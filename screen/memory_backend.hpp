@@ -14,7 +14,7 @@ namespace textscreen {
 class MemoryBackend : public Backend {
  public:
   struct Event {
-    enum class Kind { Wait, Bell, Draw } kind;
+    enum class Kind { Wait, Bell, Draw, Redraw } kind;
     int row = 0;  // the row drawn, or the cursor's row for a wait
     int col = 0;  // the cursor's column for a wait
 
@@ -26,6 +26,7 @@ class MemoryBackend : public Backend {
   void type(std::string_view bytes) { keys_.append(bytes); }
 
   // The next scripted key; Closed once the script is used up, as when a terminal goes away.
+  // Ctrl-L is recorded as a Redraw and not returned.
   Key read_key(const Canvas& canvas, int col, int row) override;
   void bell(const Canvas& canvas) override;
   void drew(int row) override;

@@ -37,7 +37,7 @@ void Screen::PsPRINTend() {
   if (row_ < kRows - 1) ++row_;  // the last row never scrolls
 }
 
-std::optional<std::string> Screen::PsLINE_INPUT() {
+std::optional<TypedLine> Screen::PsLINE_INPUT() {
   auto line = edit_line(canvas_, backend_, col_, row_, colour_);
   PsPRINTend();
   return line;

@@ -23,13 +23,21 @@ inline constexpr int kLastInputColumn = 79;
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Shows the canvas with the cursor at (col, row), then waits for one key. Resizes are
-  // dealt with inside (the screen is redrawn) and never returned as keys.
+  // Shows the canvas with the cursor at (col, row), then waits for one key. Resizes and
+  // Ctrl-L are dealt with inside (the screen is redrawn) and never returned as keys.
   virtual Key read_key(const Canvas& canvas, int col, int row) = 0;
   // Shows the canvas, then rings the bell.
   virtual void bell(const Canvas& canvas) = 0;
   // Told after each piece of text is put on the canvas; for tests that follow the order.
   virtual void drew(int /*row*/) {}
+};
+
+// A line as PsLINE_INPUT read it.
+struct TypedLine {
+  std::string text;           // in Shift_JIS, without its line end
+  bool end_of_input = false;  // ended by Ctrl-D on an empty line: the user has no more to type
+
+  bool operator==(const TypedLine&) const = default;
 };
 
 class Screen {
@@ -47,8 +55,8 @@ class Screen {
   // through PsPRINTend, as a PRINT does when its last item has no ";".
   void PsPRINTs(std::string_view item);
   void PsPRINTend();
-  // One line typed at the cursor, without its line end; nullopt once the input has ended.
-  std::optional<std::string> PsLINE_INPUT();
+  // One line typed at the cursor; nullopt once the terminal's input has ended.
+  std::optional<TypedLine> PsLINE_INPUT();
   // Waits for one key and gives it as a one-character Shift_JIS string ("" for a special
   // key, "\r" for Enter); nullopt once the input has ended. Shows nothing.
   std::optional<std::string> PfINPUT241();
@@ -69,7 +77,7 @@ class Screen {
 // The line editor behind PsLINE_INPUT: echoes at (col, row) and edits by whole character.
 // Typed characters are converted to Shift_JIS; one that cannot be, a control character, and
 // one that would run past kLastInputColumn are refused with the bell.
-std::optional<std::string> edit_line(Canvas& canvas, Backend& backend, int col, int row,
-                                     std::uint8_t colour);
+std::optional<TypedLine> edit_line(Canvas& canvas, Backend& backend, int col, int row,
+                                   std::uint8_t colour);
 
 }  // namespace textscreen

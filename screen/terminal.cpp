@@ -5,48 +5,23 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <optional>
 #include <utility>
 
+#include "screen/signals.hpp"
 #include "screen/sjis.hpp"
 #include "screen/terminal_output.hpp"
 
 namespace textscreen {
 namespace {
 
-// How long the rest of an escape sequence may take to arrive after its ESC.
+// How long the rest of an escape sequence may take to arrive after its first bytes.
 constexpr int kEscapeDelayMs = 25;
-constexpr wchar_t kEsc = 0x1B;
-
-// Written by the signal handlers, read by the wait loop. The handlers do nothing else, since
-// restoring the terminal is not something a signal handler can do safely.
-int g_signal_pipe[2] = {-1, -1};
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-extern "C" void on_ending_signal(int sig) {
-  const int saved = errno;
-  const auto byte = static_cast<unsigned char>(sig);
-  ssize_t ignored = write(g_signal_pipe[1], &byte, 1);
-  (void)ignored;
-  errno = saved;
-}
-
-bool install_signal_handlers() {
-  if (g_signal_pipe[0] < 0 && pipe2(g_signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-  struct sigaction action {};
-  action.sa_handler = on_ending_signal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kEndingSignals) sigaction(sig, &action, nullptr);
-  return true;
-}
 
 bool locale_shows_japanese() {
   std::mbstate_t state{};
@@ -60,188 +35,182 @@ bool choose_locale() {
   return std::setlocale(LC_ALL, "C.UTF-8") != nullptr && locale_shows_japanese();
 }
 
+// Whether the program can run here at all, found out before anything touches the terminal.
+bool check_environment(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output must be a terminal";
+  } else if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_WRONLY) {
+    error = "standard input is not open for reading";
+  } else if (!choose_locale()) {
+    error = "no locale here can show Japanese text (tried the environment's and C.UTF-8)";
+  } else if (!sjis_conversion_available()) {
+    error = "iconv cannot convert CP932 (Shift_JIS) on this system";
+  } else if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
+    error = "TERM is not set, so the terminal type is unknown";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+// What a wait for input ended with.
+enum class Waited { Input, Signal, TimedOut, Closed };
+
 }  // namespace
 
 struct Terminal::Impl {
-  SCREEN* screen = nullptr;
+  SCREEN* screen = nullptr;  // ncurses's, from start() until end()
   TerminalOutput output;
-  bool closed = false;
-  std::optional<Key> pending;  // a key read while finishing an escape sequence
+  KeyDecoder keys;                   // what the terminal sent that is not yet a key taken
+  const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
+  std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
 
-  [[noreturn]] void end_by_signal(int sig) {
-    close();
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    std::_Exit(128 + sig);
-  }
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() { end(); }
 
-  void take_signals() {
-    unsigned char sig = 0;
-    if (read(g_signal_pipe[0], &sig, 1) == 1) end_by_signal(sig);
-  }
-
-  // Waits until the terminal has input or a signal came; false once the terminal is gone.
-  // timeout_ms < 0 waits for ever; *timed_out tells a timeout apart.
-  bool wait_for_input(int timeout_ms, bool* timed_out = nullptr) {
-    std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}}};
-    const int n = poll(fds.data(), fds.size(), timeout_ms);
-    if (n < 0) return errno == EINTR;  // a resize or a stop and go: look again
-    if (n == 0) {
-      if (timed_out != nullptr) *timed_out = true;
-      return true;
+  bool start(std::string& error) {
+    const std::string term = std::getenv("TERM");
+    // The terminal's own size counts: LINES and COLUMNS left in the environment for another
+    // size would make the rows wrap and the screen scroll.
+    use_env(FALSE);
+    use_tioctl(TRUE);
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+      error = "terminal type '" + term + "' is unknown or cannot be used";
+      return false;
     }
-    if (fds[1].revents & POLLIN) take_signals();
-    const short in = fds[0].revents;
-    if (in & (POLLHUP | POLLERR | POLLNVAL)) return false;
-    if (in & POLLIN) {
-      int available = 0;
-      // Readable with nothing to read is the end of input.
-      if (ioctl(STDIN_FILENO, FIONREAD, &available) == 0 && available == 0) return false;
+    set_term(screen);
+    // A terminal that cannot put the cursor anywhere (TERM=dumb) cannot show the screen.
+    const char* cup = tigetstr("cup");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's way of saying "not a string"
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+      error = "terminal type '" + term + "' cannot move the cursor";
+      return false;
+    }
+    cbreak();  // keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals, and Ctrl-S and Ctrl-Q
+    noecho();
+    nonl();
+    typeahead(-1);  // finish every update even while keys are waiting
+    if (!output.start()) {
+      error = "cannot create the screen";
+      return false;
     }
     return true;
   }
 
-  std::optional<Key> decode(int got, wint_t wc) {
-    if (got == KEY_CODE_YES) return special_key(static_cast<int>(wc));
-    if (static_cast<wchar_t>(wc) == kEsc) return finish_escape();
-    if (auto kind = control_key(static_cast<wchar_t>(wc))) return Key{*kind};
-    return Key{KeyKind::Text, static_cast<wchar_t>(wc)};
-  }
-
-  static Key special_key(int code) {
-    switch (code) {
-      case KEY_ENTER:
-        return Key{KeyKind::Enter};
-      case KEY_BACKSPACE:
-        return Key{KeyKind::Backspace};
-      case KEY_DC:
-        return Key{KeyKind::Delete};
-      case KEY_LEFT:
-        return Key{KeyKind::Left};
-      case KEY_RIGHT:
-        return Key{KeyKind::Right};
-      case KEY_HOME:
-        return Key{KeyKind::Home};
-      case KEY_END:
-        return Key{KeyKind::End};
-      default:
-        return Key{KeyKind::Other};
-    }
-  }
-
-  // ncurses hands over a sequence it does not know as ESC and the rest; swallow the rest.
-  std::optional<Key> finish_escape() {
-    EscapeParser parser;
-    for (bool done = false; !done;) {
-      wint_t wc = 0;
-      const int got = wget_wch(output.pad(), &wc);  // ERR: nothing buffered
-      if (got == KEY_CODE_YES) {
-        pending = special_key(static_cast<int>(wc));
-        break;
-      }
-      if (got == OK) {
-        done = parser.feed(static_cast<wchar_t>(wc));
-        continue;
-      }
-      bool timed_out = false;
-      if (!wait_for_input(kEscapeDelayMs, &timed_out)) {
-        pending = Key{KeyKind::Closed};
-        break;
-      }
-      if (timed_out) break;
-    }
-    parser.finish();
-    return parser.key();
-  }
-
-  Key read_key(const Canvas& canvas, int col, int row) {
-    output.show(canvas, std::pair{col, row});
-    for (;;) {
-      take_signals();  // a signal is not kept waiting behind keys typed ahead
-      if (pending) {
-        const Key key = *pending;
-        pending.reset();
-        return key;
-      }
-      wint_t wc = 0;
-      const int got = wget_wch(output.pad(), &wc);  // ERR: nothing buffered
-      if (got == KEY_CODE_YES && wc == KEY_RESIZE) {
-        output.repaint(canvas, std::pair{col, row});
-        continue;
-      }
-      if (got != ERR) {
-        if (auto key = decode(got, wc)) return *key;
-        continue;  // a paste marker: not a key
-      }
-      if (!wait_for_input(-1)) return Key{KeyKind::Closed};
-    }
-  }
-
-  void close() {
-    if (closed) return;
-    closed = true;
+  void end() {
+    if (screen == nullptr) return;
     endwin();
     delscreen(screen);
+    screen = nullptr;
+  }
+
+  Key read_key(const Canvas& shown, int col, int row) {
+    cursor = {col, row};
+    show(shown, true);
+    for (;;) {
+      take_signals();  // a signal is not kept waiting behind keys typed ahead
+      if (auto key = next_key()) return *key;
+      switch (wait(keys.partial() ? kEscapeDelayMs : -1)) {
+        case Waited::Input:
+          if (!read_input()) return Key{KeyKind::Closed};
+          break;
+        case Waited::TimedOut:
+          // The rest of the sequence is not coming: a lone Escape, or a key cut short.
+          if (auto key = keys.flush()) return *key;
+          break;
+        case Waited::Signal:
+          break;  // taken at the top
+        case Waited::Closed:
+          return Key{KeyKind::Closed};
+      }
+    }
+  }
+
+  void bell(const Canvas& shown) {
+    show(shown, false);
+    beep();
+  }
+
+  void show(const Canvas& shown, bool with_cursor) {
+    canvas = &shown;
+    take_signals();  // before drawing, so that a resize is not drawn at the old size
+    output.show(shown, with_cursor ? std::optional(cursor) : std::nullopt);
+  }
+
+  // The next key decoded; Ctrl-L is dealt with here, as a resize is.
+  std::optional<Key> next_key() {
+    while (auto key = keys.next()) {
+      if (key->kind != KeyKind::Redraw) return key;
+      repaint();
+    }
+    return std::nullopt;
+  }
+
+  void take_signals() {
+    const signals::Caught caught = signals::take();
+    if (caught.ending != 0) end_by_signal(caught.ending);
+    // Stopped from outside, the program did not give the terminal back before the stop; the
+    // shell has since put it in its own mode. Leaving curses now makes the next update take
+    // the program's mode and the alternate screen again, as after Ctrl-Z.
+    if (caught.continued) endwin();
+    if (caught.resized) resize();
+    if (caught.continued || caught.resized) repaint();
+  }
+
+  [[noreturn]] void end_by_signal(int sig) {
+    signals::resume_output();  // in case Ctrl-S came after the signal
+    end();
+    signals::end_by(sig);
+  }
+
+  // ncurses's own handler for resizes is not installed, since ours was there first; so it is
+  // told the terminal's new size here.
+  static void resize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resize_term(size.ws_row, size.ws_col);
+  }
+
+  // Paints the whole screen again, for a terminal whose contents are unknown.
+  void repaint() {
+    if (canvas == nullptr) return;  // nothing is on it yet
+    clearok(curscr, TRUE);
+    output.repaint(*canvas, cursor);
+  }
+
+  // Waits until the terminal has bytes or a signal came; timeout_ms < 0 waits for ever.
+  static Waited wait(int timeout_ms) {
+    std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals::pipe_fd(), POLLIN, 0}}};
+    const int n = poll(fds.data(), fds.size(), timeout_ms);
+    if (n < 0) return errno == EINTR ? Waited::Signal : Waited::Closed;
+    if (n == 0) return Waited::TimedOut;
+    if (fds[0].revents & POLLIN) return Waited::Input;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Waited::Closed;
+    return Waited::Signal;
+  }
+
+  // Reads what the terminal sent; false once it can send no more: at the end of the input, or
+  // on an error that another try would only meet again.
+  bool read_input() {
+    std::array<char, 256> buf{};
+    const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
+    if (n > 0) keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
   }
 };
 
 Terminal::Terminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Terminal::~Terminal() { close(); }
+Terminal::~Terminal() = default;
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = "standard input and output must be a terminal";
-    return nullptr;
-  }
-  if (!choose_locale()) {
-    error = "no locale here can show Japanese text (tried the environment's and C.UTF-8)";
-    return nullptr;
-  }
-  if (!sjis_conversion_available()) {
-    error = "iconv cannot convert CP932 (Shift_JIS) on this system";
-    return nullptr;
-  }
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    error = "TERM is not set, so the terminal type is unknown";
-    return nullptr;
-  }
-  if (!install_signal_handlers()) {
-    error = "cannot set up signal handling";
-    return nullptr;
-  }
+  // The handlers go in before curses starts, so that ncurses leaves the signals to them.
+  if (!check_environment(error) || !signals::install(error)) return nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->screen = newterm(nullptr, stdout, stdin);
-  if (impl->screen == nullptr) {
-    error = std::string("terminal type '") + term + "' is unknown or cannot be used";
-    return nullptr;
-  }
-  set_term(impl->screen);
-  // A terminal that cannot put the cursor anywhere (TERM=dumb) cannot show the screen.
-  const char* cup = tigetstr("cup");
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's way of saying "not a string"
-  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
-    impl->close();
-    error = std::string("terminal type '") + term + "' cannot move the cursor";
-    return nullptr;
-  }
-  cbreak();  // keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals
-  noecho();
-  nonl();
-  set_escdelay(kEscapeDelayMs);
-  typeahead(-1);  // finish every update even while keys are waiting
-  if (!impl->output.start()) {
-    impl->close();
-    error = "cannot create the screen";
-    return nullptr;
-  }
-  keypad(impl->output.pad(), TRUE);
-  nodelay(impl->output.pad(), TRUE);
+  if (!impl->start(error)) return nullptr;  // ~Impl ends curses if it had started
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 
@@ -249,11 +218,8 @@ Key Terminal::read_key(const Canvas& canvas, int col, int row) {
   return impl_->read_key(canvas, col, row);
 }
 
-void Terminal::bell(const Canvas& canvas) {
-  impl_->output.show(canvas, std::nullopt);
-  beep();
-}
+void Terminal::bell(const Canvas& canvas) { impl_->bell(canvas); }
 
-void Terminal::close() { impl_->close(); }
+void Terminal::close() { impl_->end(); }
 
 }  // namespace textscreen

@@ -1,9 +1,11 @@
 // The backend for a real terminal, through ncursesw.
 //
-// Drawing is TerminalOutput's (terminal_output.hpp); this half starts and ends curses and reads
-// keys. Waiting is done with poll() on the terminal and on a pipe that the signal handlers
-// write to, so that a signal or a hangup is seen at once and the terminal is restored before
-// the process ends by that signal.
+// Drawing is TerminalOutput's (terminal_output.hpp); this half starts and ends curses, reads
+// the keys and acts on signals. Keys are read as bytes and decoded by KeyDecoder (keys.hpp)
+// rather than by ncurses, so that they read the same under every terminal type, whatever mode
+// another program left the keypad in, and so that a failed read is seen. Waiting is done with
+// poll() on the terminal and on the signal pipe (signals.hpp): a signal or a hangup is seen
+// at once, whenever it comes, and the terminal is restored before the process ends by it.
 #pragma once
 
 #include <memory>
@@ -16,8 +18,8 @@ namespace textscreen {
 class Terminal : public Backend {
  public:
   // Starts the terminal, or returns nullptr with the reason in error, having written nothing
-  // to the terminal: when standard input or output is not a terminal, when no locale can show
-  // Japanese, or when the terminal type is unknown.
+  // to the terminal: when standard input or output is not a terminal, when standard input
+  // cannot be read, when no locale can show Japanese, or when the terminal type is unknown.
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;

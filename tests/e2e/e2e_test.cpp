@@ -226,10 +226,10 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   Tmux t;
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("1");
-  t.keys("C-a C-b C-e C-k C-u C-w Tab F5 F12 Up Down PPage NPage Insert");
+  t.keys("C-g C-n C-p C-t Tab F5 F12 Up Down PPage NPage Insert");
   t.send_bytes("\x1b[1;5A\x1b[99~\x1bOP\x1b[200~\x1b[201~\x1b]0;title\x07\x1bx");
   t.type("😀🎉");
-  t.send_bytes("\x01\x02\x1b");
+  t.send_bytes("\x0e\x10\x1b");
   // A lone ESC with a key right behind it is Alt and that key, as in any terminal program.
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   enter(t, ".5");

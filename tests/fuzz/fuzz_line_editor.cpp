@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.PsCLS();
   for (int lines = 0; lines < 64; ++lines) {
     screen.PsLOCATE(start, 1);
-    const auto line = screen.PsLINE_INPUT();
-    if (!line) break;
+    const auto typed = screen.PsLINE_INPUT();
+    if (!typed) break;
+    const std::string* line = &typed->text;
     check(start + static_cast<int>(line->size()) - 1 <= textscreen::kLastInputColumn,
           "the line runs past column 79");
     for (std::size_t i = 0; i < line->size();) {

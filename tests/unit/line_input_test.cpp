@@ -1,6 +1,7 @@
 // Line input and single-key input against a scripted keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "screen/memory_backend.hpp"
@@ -44,7 +45,8 @@ TEST_P(LineInput, ReadsTheEditedLine) {
   screen.PsLOCATE(c.col, 1);
   const auto line = screen.PsLINE_INPUT();
   ASSERT_TRUE(line.has_value());
-  EXPECT_EQ(textscreen::sjis_to_utf8(*line), c.line);
+  EXPECT_EQ(textscreen::sjis_to_utf8(line->text), c.line);
+  EXPECT_FALSE(line->end_of_input);
   EXPECT_EQ(keys.bells(), c.bells);
   // The echo shows exactly the line, from where it started.
   EXPECT_EQ(screen.canvas().row_text(1),
@@ -67,10 +69,40 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DeleteUnderCursor", 0, s + "a乗c" + kHome + kRight + kDelete + "\r", "ac", 0},
         LineCase{"DeleteAtEndDoesNothing", 0, s + "ab" + kDelete + "\r", "ab", 0},
         LineCase{"FromUtf8", 0, "２乗ｶ\\~\r", "２乗ｶ\\~", 0},
+        LineCase{"CtrlAHomeCtrlEEnd", 0,
+                 "bc\x01"
+                 "a\x05"
+                 "d\r",
+                 "abcd", 0},
+        LineCase{"CtrlBLeftCtrlFRight", 0,
+                 "ac\x02"
+                 "b\x02\x02\x06_\r",
+                 "a_bc", 0},
+        LineCase{"CtrlHIsBackspace", 0,
+                 "1２\x08"
+                 "3\r",
+                 "13", 0},
+        LineCase{"CtrlKDeletesToTheEnd", 0, "12345\x02\x02\x0b\r", "123", 0},
+        LineCase{"CtrlUDeletesToTheStart", 0,
+                 "12345\x02\x02\x15"
+                 "6\r",
+                 "645", 0},
+        LineCase{"CtrlWDeletesTheWordAndTheBlanksAfterIt", 0, "12 3乗5  \x17x\r", "12 x", 0},
+        LineCase{"CtrlWFromInsideAWord", 0, "ab cd\x02\x17\r", "ab d", 0},
+        LineCase{"CtrlWFullWidthSpaceIsABlank", 0, "1　２\x17\r", "1　", 0},
+        LineCase{"CtrlWAtTheStartDoesNothing", 0, "12\x01\x17\r", "12", 0},
+        LineCase{"CtrlDDeletesUnderTheCursor", 0, "a乗c\x01\x06\x04\r", "ac", 0},
+        LineCase{"CtrlDAtTheEndDoesNothing", 0, "ab\x04\r", "ab", 0},
+        LineCase{"CtrlLIsNoKey", 0,
+                 "1\x0c"
+                 "2\r",
+                 "12", 0},
         LineCase{"ControlCharactersRefused", 0,
-                 "1\t\x01\x04"
+                 "1\t\x0e\x10"
                  "2\r",
                  "12", 3},
+        LineCase{"KeypadInApplicationMode", 0, "\x1bOq\x1bOn\x1bOy\x1bOk\x1bOM", "1.9+", 0},
+        LineCase{"MouseReportNotInserted", 0, "1\x1b[M +&2\r", "12", 0},
         LineCase{"EmojiRefused", 0,
                  "1\xF0\x9F\x98\x80"
                  "2\r",
@@ -92,9 +124,31 @@ TEST(LineInput, KeysTypedAheadAreTakenInOrder) {
   MemoryBackend keys("12\r34\r5");
   Screen screen(keys);
   screen.PsCLS();
-  EXPECT_EQ(screen.PsLINE_INPUT(), "12");
-  EXPECT_EQ(screen.PsLINE_INPUT(), "34");
+  EXPECT_EQ(screen.PsLINE_INPUT(), textscreen::TypedLine{"12"});
+  EXPECT_EQ(screen.PsLINE_INPUT(), textscreen::TypedLine{"34"});
   EXPECT_EQ(screen.PsLINE_INPUT(), std::nullopt);  // the script ran out before Enter
+}
+
+TEST(LineInput, CtrlDOnAnEmptyLineEndsTheInput) {
+  MemoryBackend keys(
+      "\x04"
+      "1\x7f\x04");
+  Screen screen(keys);
+  screen.PsCLS();
+  EXPECT_EQ(screen.PsLINE_INPUT(), (textscreen::TypedLine{"", true}));
+  EXPECT_EQ(screen.PsLINE_INPUT(), (textscreen::TypedLine{"", true}));  // emptied first
+  EXPECT_EQ(keys.bells(), 0);
+}
+
+TEST(LineInput, CtrlLAsksTheBackendToRedraw) {
+  MemoryBackend keys("1\x0c");
+  Screen screen(keys);
+  screen.PsCLS();
+  (void)screen.PsLINE_INPUT();
+  using Kind = MemoryBackend::Event::Kind;
+  EXPECT_EQ(std::count_if(keys.events().begin(), keys.events().end(),
+                          [](const auto& e) { return e.kind == Kind::Redraw; }),
+            1);
 }
 
 TEST(LineInput, EditingBlanksWhatTheLongerLineLeft) {

@@ -177,6 +177,12 @@ const char* const kQuitOverBlankTable = R"(
      終了しますか。（Ｙ＝１，はじめに＝９）　　　　                              |
 )";
 
+// Ctrl-D on an empty line: the same, with nothing typed after the number.
+const std::string kQuitAfterCtrlD = [] {
+  std::string screen = kQuitOverBlankTable;
+  return screen.replace(screen.find("\n2*"), 3, "\n2 ");
+}();
+
 const char* const kBlankTableAfterOne = R"(
           ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）       |
 1                                                                                |
@@ -382,6 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kTableOfFiveMinusOne},
         LoopCase{"StarShowsQuitPromptOverBlankTable", "2\r*\r", Outcome::InputClosed, "2", 2,
                  kQuitOverBlankTable},
+        LoopCase{"CtrlDOnAnEmptyLineAsStar", "2\r\x04", Outcome::InputClosed, "2", 2,
+                 kQuitAfterCtrlD.c_str()},
         LoopCase{"MinusRemovesLastByteAndIsNotCounted", "12\r-\r", Outcome::InputClosed, "1", 2,
                  kBlankTableAfterOne},
         LoopCase{"MinusOnEmptyNumber", "-\r", Outcome::InputClosed, "", 1, kPromptOnly},

@@ -1,0 +1,129 @@
+#include "screen/signals.hpp"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace textscreen::signals {
+namespace {
+
+// Written by the handlers, read by take(): one byte a signal, its number.
+int g_pipe[2] = {-1, -1};
+// What each fault signal did before ours was installed: the default, or a sanitizer's report.
+std::array<struct sigaction, NSIG> g_previous{};
+
+// Every signal whose default action ends the process.
+std::vector<int> ending_signals() {
+  std::vector<int> list = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+                           SIGFPE,  SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+                           SIGXCPU, SIGXFSZ, SIGIO,   SIGSYS,  SIGVTALRM, SIGPROF};
+#ifdef SIGSTKFLT
+  list.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  list.push_back(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) list.push_back(sig);
+#endif
+  return list;
+}
+
+// The signals by which an instruction of the program's own can fail.
+bool is_fault(int sig) { return sig == SIGILL || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV; }
+
+extern "C" void on_signal(int sig, siginfo_t* info, void* /*context*/) {
+  const int saved = errno;
+  if (is_fault(sig) && info->si_code > 0) {
+    // A fault of the program's own, not a signal sent to it: nothing here can help. Whoever
+    // had the signal before takes it when the instruction runs again and faults again.
+    sigaction(sig, &g_previous[static_cast<std::size_t>(sig)], nullptr);
+  } else {
+    // ncurses may be blocked right now in a write that Ctrl-S stopped.
+    if (sig != SIGWINCH && sig != SIGCONT) resume_output();
+    const auto byte = static_cast<unsigned char>(sig);
+    ssize_t ignored = write(g_pipe[1], &byte, 1);  // a full pipe has enough in it already
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+bool ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+bool handle(int sig, bool keep_ignored, std::string& error) {
+  struct sigaction previous {};
+  if (sigaction(sig, nullptr, &previous) != 0) {
+    error =
+        std::string("cannot look at signal ") + std::to_string(sig) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (keep_ignored && ignored(previous)) return true;
+  g_previous[static_cast<std::size_t>(sig)] = previous;
+  struct sigaction action {};
+  action.sa_sigaction = on_signal;
+  action.sa_flags = SA_SIGINFO;  // and no SA_RESTART, so that a wait ends at once
+  sigemptyset(&action.sa_mask);
+  if (sigaction(sig, &action, nullptr) != 0) {
+    error =
+        std::string("cannot handle signal ") + std::to_string(sig) + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool install(std::string& error) {
+  if (g_pipe[0] < 0 && pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe for signals: ") + std::strerror(errno);
+    return false;
+  }
+  for (int sig : ending_signals())
+    if (!handle(sig, true, error)) return false;
+  return handle(SIGWINCH, false, error) && handle(SIGCONT, false, error);
+}
+
+int pipe_fd() { return g_pipe[0]; }
+
+Caught take() {
+  Caught caught;
+  unsigned char byte = 0;
+  while (read(g_pipe[0], &byte, 1) == 1) {
+    if (byte == SIGWINCH) {
+      caught.resized = true;
+    } else if (byte == SIGCONT) {
+      caught.continued = true;
+    } else if (caught.ending == 0) {
+      caught.ending = byte;
+    }
+  }
+  return caught;
+}
+
+void resume_output() {
+  // TCOON alone restarts only output that TCOOFF stopped; after a TCOOFF it restarts output
+  // however it was stopped.
+  tcflow(STDOUT_FILENO, TCOOFF);
+  tcflow(STDOUT_FILENO, TCOON);
+}
+
+void end_by(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  std::_Exit(128 + sig);  // not reached: the default action of every ending signal ends us
+}
+
+}  // namespace textscreen::signals

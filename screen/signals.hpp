@@ -1,0 +1,38 @@
+// The signals the terminal backend acts on, taken out of signal context through a pipe.
+//
+// A handler only writes the signal's number to a pipe, which the wait for a key polls beside
+// the terminal, so that no signal is lost between a look at the keys and the wait that follows.
+// The backend then acts on each in its own time, where ncurses may be called: a resize, a
+// continue after a stop, or one of the signals whose default action ends the process, which
+// ends it by that same signal once the terminal is restored. An ending signal that was ignored
+// when the program started stays ignored, as nohup and a shell's background jobs expect.
+//
+// Ctrl-Z (SIGTSTP) is left to ncurses, which restores the terminal before it stops.
+#pragma once
+
+#include <string>
+
+namespace textscreen::signals {
+
+// The signals that came since the last look.
+struct Caught {
+  bool resized = false;    // SIGWINCH
+  bool continued = false;  // SIGCONT: the process was stopped, and another may have had the
+                           // terminal meanwhile
+  int ending = 0;          // the first signal that ends the process, 0 when none came
+};
+
+// Installs the handlers; false, with the reason in error, when the pipe or one of the handlers
+// cannot be set up.
+bool install(std::string& error);
+// The pipe's end to poll for signals.
+int pipe_fd();
+// What came since the last call.
+Caught take();
+// Lets output go on that Ctrl-S stopped, which would block restoring the terminal for ever.
+// Safe in a signal handler.
+void resume_output();
+// Ends the process by sig as its default action would; for after the terminal is restored.
+[[noreturn]] void end_by(int sig);
+
+}  // namespace textscreen::signals
