@@ -124,9 +124,9 @@ Step escape(std::string_view in, bool complete) {
     default: {
       // Alt and a key: one key, the character whole.
       const std::string_view rest = in.substr(1);
-      if (!complete && cut_character(rest)) return Step{};
-      const std::size_t length = utf8_length(static_cast<unsigned char>(rest[0]));
-      return other(1 + std::min(std::max<std::size_t>(length, 1), rest.size()));
+      if (cut_character(rest)) return cut_short(in, complete);
+      wchar_t c = 0;
+      return other(1 + std::max<std::size_t>(decode_utf8(rest, 0, c), 1));
     }
   }
 }

@@ -71,7 +71,8 @@ struct Terminal::Impl {
   ~Impl() { end(); }
 
   bool start(std::string& error) {
-    const std::string term = std::getenv("TERM");
+    const char* term_env = std::getenv("TERM");  // set, as check_environment() found
+    const std::string term = term_env != nullptr ? term_env : "";
     // The terminal's own size counts: LINES and COLUMNS left in the environment for another
     // size would make the rows wrap and the screen scroll.
     use_env(FALSE);
