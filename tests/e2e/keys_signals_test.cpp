@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/reference.hpp"
-#include "texts.hpp"
+#include "screens.hpp"
+#include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {
@@ -188,13 +188,7 @@ TEST(Size, TheTerminalsOwnOverCOLUMNSAndLINES) {
   const std::string fours(39, '4');
   enter(t, fours);
   // 81-character rows cut at the terminal's 80 columns, and no row moved.
-  const std::string last = reference_rows(fours, 9).result.substr(0, 80);
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s.size() == 24 && s[23] == last; },
-                         "the last result row, cut at column 80"));
-  const e2e::Screen s = t.screen();
-  EXPECT_EQ(s[0], kPrompt);
-  EXPECT_EQ(s[1], fours);
-  EXPECT_EQ(s[5], reference_rows(fours, 0).result.substr(0, 80));
+  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(fours, e2e::reference_table(fours, 80))));
 }
 
 }  // namespace
