@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 // The page's side, in web/page.js, is reached through Module.page.
@@ -35,10 +36,20 @@ void PageBackend::send(const std::u32string& text) {
 textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col, int row) {
   send(output_.update(canvas, std::pair{col, row}));
   for (;;) {
-    if (auto key = keys_.next()) return *key;
-    char* typed = page_next_input();
-    keys_.append(typed);
-    std::free(typed);
+    // Each piece the page hands over is whole keys, so a key begun is all there is of it: a
+    // lone Escape, say, need not wait for more.
+    std::optional<textscreen::Key> key = keys_.next();
+    if (!key) key = keys_.flush();
+    if (key && key->kind == textscreen::KeyKind::Redraw) {
+      output_.forget();  // Ctrl-L: every row is sent again
+      send(output_.update(canvas, std::pair{col, row}));
+    } else if (key) {
+      return *key;
+    } else {
+      char* typed = page_next_input();
+      keys_.append(typed);
+      std::free(typed);
+    }
   }
 }
 
