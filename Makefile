@@ -53,9 +53,10 @@ bench: PRESET = release
 bench:
 	$(DEPS) bench
 	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target compute_bench output_bench
+	cmake --build $(BUILD) -j $(JOBS) --target compute_bench output_bench speed_bench
 	./$(BUILD)/bench/compute_bench
 	./$(BUILD)/bench/output_bench
+	./$(BUILD)/bench/speed_bench
 
 # The .deb in build-package/, checked by Debian's own checker: any error or warning fails.
 package: PRESET = package

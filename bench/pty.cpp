@@ -1,0 +1,101 @@
+#include "pty.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+Child spawn(const std::vector<std::string>& argv, bool stdin_null) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  int fd = -1;
+  const pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
+  if (pid < 0) {
+    std::perror("forkpty");
+    std::exit(1);
+  }
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    if (stdin_null) {
+      const int null = open("/dev/null", O_RDONLY);
+      dup2(null, STDIN_FILENO);
+    }
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return {pid, fd};
+}
+
+void finish(Child& c) {
+  kill(c.pid, SIGKILL);
+  waitpid(c.pid, nullptr, 0);
+  close(c.fd);
+}
+
+void drain_until_exit(Child& c) {
+  char buf[4096];
+  // Linux gives EIO on the pty once the program and everything it started have gone.
+  while (read(c.fd, buf, sizeof buf) > 0) {
+  }
+  waitpid(c.pid, nullptr, 0);
+  close(c.fd);
+}
+
+void send(const Child& c, const std::string& bytes) {
+  if (write(c.fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    std::perror("write to the pty");
+    std::exit(1);
+  }
+}
+
+bool read_until(const Child& c, std::string& out,
+                const std::function<bool(const std::string&)>& done, int quiet_ms) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  bool seen = done(out);
+  if (seen && quiet_ms == 0) return true;
+  while (Clock::now() < deadline) {
+    pollfd p{c.fd, POLLIN, 0};
+    if (poll(&p, 1, seen ? quiet_ms : 100) <= 0) {
+      if (seen) return true;
+      continue;
+    }
+    char buf[4096];
+    const ssize_t n = read(c.fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    out.append(buf, static_cast<std::size_t>(n));
+    if (!seen && done(out)) {
+      seen = true;
+      if (quiet_ms == 0) return true;
+    }
+  }
+  return false;
+}
+
+bool read_until(const Child& c, std::string& out, const std::string& want, int quiet_ms) {
+  return read_until(
+      c, out, [&](const std::string& s) { return s.find(want) != std::string::npos; }, quiet_ms);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double milliseconds_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace bench
