@@ -41,6 +41,10 @@ class Canvas {
   int write(int col, int row, std::string_view sjis, std::uint8_t colour);
 
   const Cell& at(int col, int row) const;
+  // A whole row, for a backend that compares what it showed with what it is to show.
+  const std::array<Cell, kCols>& row(int row) const {
+    return cells_[static_cast<std::size_t>(row)];
+  }
 
   // A row as UTF-8 with trailing blanks removed; a byte that is not part of a whole character
   // shows as "?".

@@ -1,76 +1,193 @@
 #include "screen/terminal_output.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
 
-#include "screen/glyphs.hpp"
+#include "screen/size_notice.hpp"
+#include "screen/sjis.hpp"
 
 namespace textscreen {
 namespace {
 
 constexpr short kHighlightPair = 1;
+// Palette colour 136 (#af8700) stands out from a white background (3.3:1) and from a black
+// one (6.3:1) alike; of the eight basic colours only yellow comes near, and only on black.
+constexpr short kHighlight256 = 136;
+// A colour of the marked canvas that the program never uses: the right-edge mark and the
+// notice, in reverse video.
+constexpr std::uint8_t kReverse = 0xFF;
+constexpr char kMark[] = ">";
 
 }  // namespace
 
 bool TerminalOutput::start() {
   pad_ = newpad(kRows, kCols);
   if (pad_ == nullptr) return false;
-  if (has_colors() && start_color() == OK) {
-    const short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
-    has_colour_ = init_pair(kHighlightPair, COLOR_YELLOW, background) == OK;
-  }
-  wnoutrefresh(stdscr);
+  choose_highlight();
+  fit_terminal();
+  whole_ = false;  // the pad, the copy of it and the terminal all start blank
   return true;
 }
 
-void TerminalOutput::put(int col, int row, wchar_t wc, std::uint8_t colour) {
+void TerminalOutput::choose_highlight() {
+  // Set and not empty, NO_COLOR asks for no colour at all, not even the reset that
+  // start_color sends.
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') return;
+  if (!has_colors() || start_color() != OK) return;
+  // Without the terminal's own background the highlight would sit on a black one, which is
+  // no better on a light terminal than the yellow it replaces: bold instead.
+  if (use_default_colors() != OK) return;
+  const short colour = COLORS >= 256 ? kHighlight256 : COLOR_YELLOW;
+  if (init_pair(kHighlightPair, colour, -1) != OK) return;
+  highlight_attr_ = A_NORMAL;
+  highlight_pair_ = kHighlightPair;
+}
+
+void TerminalOutput::fit_terminal() {
+  lines_ = LINES;
+  columns_ = COLS;
+  rows_ = std::min(LINES, kRows);
+  cols_ = std::min(COLS, kCols);
+  if (notice_ != nullptr) delwin(notice_);
+  notice_ = nullptr;
+  if (LINES < kNeededRows || COLS < kNeededCols) {
+    rows_ = std::min(rows_, LINES - 1);  // the notice's row is not the pad's
+    show_notice();
+  }
+  whole_ = true;
+}
+
+void TerminalOutput::show_notice() {
+  notice_ = newwin(1, COLS, LINES - 1, 0);
+  if (notice_ == nullptr) return;
+  leaveok(notice_, TRUE);
+  const std::string text = size_notice(COLS, LINES);
+  std::array<cchar_t, kCols> cells{};
+  int n = 0;
+  int width = 0;
+  for (std::size_t i = 0; i < text.size() && n < kCols;) {
+    wchar_t wc = 0;
+    const std::size_t len = decode_utf8(text, i, wc);
+    if (len == 0) break;
+    width += wcwidth(wc);
+    if (width > COLS) break;  // cut to the width, never wrapped
+    cells[static_cast<std::size_t>(n++)] = rendered(wc, kReverse);
+    i += len;
+  }
+  mvwadd_wchnstr(notice_, 0, 0, cells.data(), n);
+  wnoutrefresh(notice_);
+}
+
+Canvas TerminalOutput::marked(const Canvas& canvas) const {
+  Canvas view = canvas;
+  if (cols_ >= kCols || cols_ <= 0) return view;
+  for (int row = 0; row < rows_; ++row) {
+    const auto& cells = canvas.row(row);
+    const bool cut = std::any_of(cells.begin() + cols_, cells.end(),
+                                 [](const Cell& c) { return c.byte != ' '; });
+    // Over whatever stood in the last column, half of a two-byte character included, so that
+    // a cut number never reads as a whole one.
+    if (cut) view.write(cols_ - 1, row, kMark, kReverse);
+  }
+  return view;
+}
+
+TerminalOutput::Rows TerminalOutput::hand_over(const Canvas& view) {
+  Rows changed;
+  for (int row = 0; row < rows_; ++row) {
+    const auto& now = view.row(row);
+    const auto& before = shown_.row(row);
+    int first = 0;
+    int last = cols_ - 1;
+    if (!whole_) {
+      const auto end = now.begin() + cols_;
+      const auto diff = std::mismatch(now.begin(), end, before.begin());
+      if (diff.first == end) continue;
+      first = static_cast<int>(diff.first - now.begin());
+      while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) --last;
+      // Whole characters: a two-byte one changes in both its cells or in neither.
+      if (now[static_cast<std::size_t>(first)].part == Cell::Part::Trail) --first;
+    }
+    hand_over_row(view, row, first, last);
+    changed.top = std::min(changed.top, row);
+    changed.bottom = row;
+  }
+  shown_ = view;
+  whole_ = false;
+  return changed;
+}
+
+void TerminalOutput::hand_over_row(const Canvas& view, int row, int first, int last) {
+  // One entry a column: a wide character takes one for its two, a narrow one with its space
+  // two.
+  std::array<cchar_t, kCols> cells{};
+  std::size_t n = 0;
+  for (int col = first; col <= last && col < cols_;) {
+    const Cell& cell = view.at(col, row);
+    const Glyph g = glyph(view, col, row);
+    cells[n++] = rendered(g.first, cell.colour);
+    if (g.second != 0) cells[n++] = rendered(g.second, cell.colour);
+    col += cell.part == Cell::Part::Lead ? 2 : 1;
+  }
+  mvwadd_wchnstr(pad_, row, first, cells.data(), static_cast<int>(n));
+}
+
+Glyph TerminalOutput::glyph(const Canvas& view, int col, int row) {
+  const Cell& cell = view.at(col, row);
+  if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F)
+    return {static_cast<wchar_t>(cell.byte)};
+  std::uint32_t key = cell.byte;
+  if (cell.part == Cell::Part::Lead) key = 0x10000u | key << 8 | view.at(col + 1, row).byte;
+  auto [it, added] = glyphs_.try_emplace(key);
+  if (added) it->second = glyph_for(view, col, row);
+  return it->second;
+}
+
+cchar_t TerminalOutput::rendered(wchar_t wc, std::uint8_t colour) const {
   const wchar_t text[2] = {wc, 0};
   attr_t attr = A_NORMAL;
   short pair = 0;
   if (colour == kHighlight) {
-    if (has_colour_) {
-      pair = kHighlightPair;
-    } else {
-      attr = A_BOLD;
-    }
+    attr = highlight_attr_;
+    pair = highlight_pair_;
+  } else if (colour == kReverse) {
+    attr = A_REVERSE;
   }
   cchar_t cc{};
   setcchar(&cc, text, attr, pair, nullptr);
-  mvwadd_wch(pad_, row, col, &cc);
-}
-
-void TerminalOutput::hand_over(const Canvas& canvas) {
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) {
-      const Cell& cell = canvas.at(col, row);
-      if (cell.part == Cell::Part::Trail) continue;
-      // A two-byte character is one glyph: it changed if either of its cells did.
-      const bool wide = cell.part == Cell::Part::Lead;
-      if (shown_valid_ && cell == shown_.at(col, row) &&
-          (!wide || canvas.at(col + 1, row) == shown_.at(col + 1, row)))
-        continue;
-      const Glyph g = glyph_for(canvas, col, row);
-      put(col, row, g.first, cell.colour);
-      if (g.second != 0) put(col + 1, row, g.second, cell.colour);
-    }
-  }
-  shown_ = canvas;
-  shown_valid_ = true;
+  return cc;
 }
 
 void TerminalOutput::show(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
-  hand_over(canvas);
+  if (LINES != lines_ || COLS != columns_) start_afresh();
+  Rows band = hand_over(marked(canvas));
   leaveok(pad_, cursor ? FALSE : TRUE);
-  if (cursor) wmove(pad_, cursor->second, std::min(cursor->first, kCols - 1));
-  const int rows = std::min(LINES, kRows);
-  const int cols = std::min(COLS, kCols);
-  if (rows > 0 && cols > 0) pnoutrefresh(pad_, 0, 0, 0, 0, rows - 1, cols - 1);
+  if (cursor && rows_ > 0) {
+    wmove(pad_, cursor->second, std::min(cursor->first, kCols - 1));
+    // Only a refresh whose rows hold the cursor puts it on the terminal.
+    const int row = std::min(cursor->second, rows_ - 1);
+    band.top = std::min(band.top, row);
+    band.bottom = std::max(band.bottom, row);
+  }
+  // ncurses compares every cell it is asked to refresh; only these rows can differ.
+  if (band.top <= band.bottom && cols_ > 0)
+    pnoutrefresh(pad_, band.top, 0, band.top, 0, band.bottom, cols_ - 1);
   doupdate();
 }
 
-void TerminalOutput::repaint(const Canvas& canvas, std::pair<int, int> cursor) {
-  werase(stdscr);
+void TerminalOutput::start_afresh() {
+  werase(stdscr);  // what lies beyond the pad is blank
   wnoutrefresh(stdscr);
-  touchwin(pad_);
+  clearok(curscr, TRUE);  // and nothing the terminal showed before is to be trusted
+  fit_terminal();
+}
+
+void TerminalOutput::repaint(const Canvas& canvas, std::pair<int, int> cursor) {
+  start_afresh();
   show(canvas, cursor);
 }
 

@@ -61,7 +61,7 @@ TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {
   enter(t, "*");
   t.type("9");
   enter(t, kFours);
-  // 81-character rows: whole on 100 columns, the last column cut on 80, and no row moved.
+  // 81-character rows: whole on 100 columns, cut and marked on 80, and no row moved.
   ASSERT_TRUE(t.wait_for_screen(
       pass_screen(kFours, reference_table(kFours, static_cast<std::size_t>(size.cols)))));
 }

@@ -25,14 +25,19 @@ inline std::string pass_screen(const std::string& number_row,
   return screen;
 }
 
-// Table rows of an ASCII number worked out by the reference, cut where a terminal of cols
-// columns cuts them.
+// An ASCII row as a terminal of cols columns shows it: where it is cut, a ">" ends it.
+inline std::string cut_to(const std::string& row, std::size_t cols) {
+  return row.size() <= cols ? row : row.substr(0, cols - 1) + ">";
+}
+
+// Table rows of an ASCII number worked out by the reference, as a terminal of cols columns
+// shows them.
 inline std::vector<std::string> reference_table(const std::string& number, std::size_t cols) {
   std::vector<std::string> rows;
   for (int d = 0; d <= 9; ++d) {
     const ReferenceRows r = reference_rows(number, d);
-    rows.push_back(r.candidate.substr(0, cols));
-    rows.push_back(r.result.substr(0, cols));
+    rows.push_back(cut_to(r.candidate, cols));
+    rows.push_back(cut_to(r.result, cols));
   }
   return rows;
 }

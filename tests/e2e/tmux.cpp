@@ -313,6 +313,11 @@ std::string colours_of(std::string_view line) {
           if (n == 1) bold = true;
           if (n == 22) bold = false;
           if (n == 33) yellow = true;
+          if (n == 38) {  // 38;5;N or 38;2;R;G;B: the 256-colour highlight
+            yellow = true;
+            std::getline(params, p, ';');
+            for (int skip = p == "2" ? 3 : 1; skip > 0; --skip) std::getline(params, p, ';');
+          }
           if ((n >= 30 && n <= 37 && n != 33) || n == 39) yellow = false;
         }
         if (!any) yellow = bold = false;

@@ -105,7 +105,7 @@ long resident_kib(int pid);
 // The number of BEL bytes in terminal output, not counting those that end an OSC sequence.
 int count_bells(std::string_view output);
 // The colour of each character of a line of `capture-pane -e` output, one digit a character
-// as the program numbers them: 6 for the highlight (yellow, or bold), 7 for normal text.
+// as the program numbers them: 6 for the highlight (a colour, or bold), 7 for normal text.
 std::string colours_of(std::string_view line);
 // Splits a screen literal into rows, trailing blanks removed.
 Screen rows_of(std::string_view text);
