@@ -54,14 +54,10 @@ textscreen::Canvas screen_after(const std::string& typed) {
   return screen.canvas();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
+// What the program writes for one pass of 1.41421356 after 1.4142135.
+std::string one_pass(const std::string& program, const char* term) {
   const std::string prompt = textscreen::sjis_to_utf8(squaring::prompt_text());
-
-  // One pass of 1.41421356 after 1.4142135.
-  bench::Child c = bench::spawn({program});
+  bench::Child c = bench::spawn({program}, false, term);
   std::string out;
   bench::read_until(c, out, prompt, 200);
   bench::send(c, "1.4142135\r");
@@ -72,15 +68,27 @@ int main(int argc, char** argv) {
   bench::read_until(c, pass, "1.414213569", 300);
   if (std::getenv("OUTPUT_BENCH_DUMP") != nullptr) std::fwrite(pass.data(), 1, pass.size(), stderr);
   bench::finish(c);
-  const int bells = static_cast<int>(std::count(pass.begin(), pass.end(), '\a'));
+  return pass;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
   const textscreen::Canvas before = screen_after("1.4142135\r");
   const textscreen::Canvas after = screen_after("1.4142135\r6\r");
   const std::size_t least = minimum_bytes(before, after, 10, 4);
   const std::size_t cells_only = minimum_bytes(before, after, 10, textscreen::kRows);
-  std::printf("one pass: %zu bytes written, %d bells\n", pass.size(), bells);
-  std::printf("  against the table rows written whole after the blanking: %zu bytes, %.2f x\n",
-              least, static_cast<double>(pass.size()) / static_cast<double>(least));
-  std::printf("  against only the cells that differ from the last pass:  %zu bytes, %.2f x\n",
-              cells_only, static_cast<double>(pass.size()) / static_cast<double>(cells_only));
+  // The least counts a colour change as the five bytes of an eight-colour one; a 256-colour
+  // terminal's highlight, palette colour 136, takes six more each time it is chosen.
+  for (const char* term : {"xterm", "xterm-256color"}) {
+    const std::string pass = one_pass(program, term);
+    const int bells = static_cast<int>(std::count(pass.begin(), pass.end(), '\a'));
+    std::printf("one pass, TERM=%s: %zu bytes written, %d bells\n", term, pass.size(), bells);
+    std::printf("  against the table rows written whole after the blanking: %zu bytes, %.2f x\n",
+                least, static_cast<double>(pass.size()) / static_cast<double>(least));
+    std::printf("  against only the cells that differ from the last pass:  %zu bytes, %.2f x\n",
+                cells_only, static_cast<double>(pass.size()) / static_cast<double>(cells_only));
+  }
   return 0;
 }

@@ -13,7 +13,7 @@
 
 namespace bench {
 
-Child spawn(const std::vector<std::string>& argv, bool stdin_null) {
+Child spawn(const std::vector<std::string>& argv, bool stdin_null, const char* term) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -27,7 +27,7 @@ Child spawn(const std::vector<std::string>& argv, bool stdin_null) {
     std::exit(1);
   }
   if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     if (stdin_null) {
       const int null = open("/dev/null", O_RDONLY);

@@ -18,9 +18,10 @@ struct Child {
   int fd = -1;  // the terminal's side of the pty: what the program writes, where keys go
 };
 
-// Starts argv[0] with the rest as its arguments on a new pty, TERM=xterm-256color and a UTF-8
-// locale. With stdin_null, standard input is /dev/null instead of the terminal.
-Child spawn(const std::vector<std::string>& argv, bool stdin_null = false);
+// Starts argv[0] with the rest as its arguments on a new pty, with a UTF-8 locale and the
+// terminal type given. With stdin_null, standard input is /dev/null instead of the terminal.
+Child spawn(const std::vector<std::string>& argv, bool stdin_null = false,
+            const char* term = "xterm-256color");
 // Ends the program and reaps it.
 void finish(Child& c);
 // Waits for the program to end by itself, reading what it writes meanwhile.

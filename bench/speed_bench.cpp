@@ -107,7 +107,8 @@ double our_pass(const Child& c, const Input& in) {
   // Starting over changes only the rows below the prompt, so what comes back says little;
   // the screen is settled once the output has paused.
   bench::send(c, "*\r9");
-  if (!bench::read_until(c, out, [](const std::string& s) { return !s.empty(); }, 20))
+  if (!bench::read_until(
+          c, out, [](const std::string& s) { return !s.empty(); }, 20))
     fail("nothing shown on starting over");
   return ms;
 }

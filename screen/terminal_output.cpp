@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
+#include <type_traits>
 
 #include "screen/size_notice.hpp"
 #include "screen/sjis.hpp"
@@ -19,6 +21,7 @@ constexpr short kHighlight256 = 136;
 // A colour of the marked canvas that the program never uses: the right-edge mark and the
 // notice, in reverse video.
 constexpr std::uint8_t kReverse = 0xFF;
+static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 constexpr char kMark[] = ">";
 
 }  // namespace
@@ -75,7 +78,7 @@ void TerminalOutput::show_notice() {
     if (len == 0) break;
     width += wcwidth(wc);
     if (width > COLS) break;  // cut to the width, never wrapped
-    cells[static_cast<std::size_t>(n++)] = rendered(wc, kReverse);
+    cells[static_cast<std::size_t>(n++)] = rendered(wc, kReversed);
     i += len;
   }
   mvwadd_wchnstr(notice_, 0, 0, cells.data(), n);
@@ -98,21 +101,20 @@ Canvas TerminalOutput::marked(const Canvas& canvas) const {
 
 TerminalOutput::Rows TerminalOutput::hand_over(const Canvas& view) {
   Rows changed;
+  const auto width = static_cast<std::size_t>(cols_);
   for (int row = 0; row < rows_; ++row) {
     const auto& now = view.row(row);
     const auto& before = shown_.row(row);
-    int first = 0;
-    int last = cols_ - 1;
+    std::size_t first = 0;
+    std::size_t last = width - 1;
     if (!whole_) {
-      const auto end = now.begin() + cols_;
-      const auto diff = std::mismatch(now.begin(), end, before.begin());
-      if (diff.first == end) continue;
-      first = static_cast<int>(diff.first - now.begin());
-      while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) --last;
+      if (std::memcmp(now.data(), before.data(), width * sizeof(Cell)) == 0) continue;
+      while (now[first] == before[first]) ++first;
+      while (now[last] == before[last]) --last;
       // Whole characters: a two-byte one changes in both its cells or in neither.
-      if (now[static_cast<std::size_t>(first)].part == Cell::Part::Trail) --first;
+      if (now[first].part == Cell::Part::Trail) --first;
     }
-    hand_over_row(view, row, first, last);
+    hand_over_row(view, row, static_cast<int>(first), static_cast<int>(last));
     changed.top = std::min(changed.top, row);
     changed.bottom = row;
   }
@@ -122,39 +124,50 @@ TerminalOutput::Rows TerminalOutput::hand_over(const Canvas& view) {
 }
 
 void TerminalOutput::hand_over_row(const Canvas& view, int row, int first, int last) {
-  // One entry a column: a wide character takes one for its two, a narrow one with its space
-  // two.
   std::array<cchar_t, kCols> cells{};
   std::size_t n = 0;
   for (int col = first; col <= last && col < cols_;) {
-    const Cell& cell = view.at(col, row);
-    const Glyph g = glyph(view, col, row);
-    cells[n++] = rendered(g.first, cell.colour);
-    if (g.second != 0) cells[n++] = rendered(g.second, cell.colour);
-    col += cell.part == Cell::Part::Lead ? 2 : 1;
+    const Entries& e = entries_for(view, col, row);
+    for (int i = 0; i < e.count; ++i) cells[n++] = e.cells[static_cast<std::size_t>(i)];
+    col += view.row(row)[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
   }
   mvwadd_wchnstr(pad_, row, first, cells.data(), static_cast<int>(n));
 }
 
-Glyph TerminalOutput::glyph(const Canvas& view, int col, int row) {
-  const Cell& cell = view.at(col, row);
-  if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F)
-    return {static_cast<wchar_t>(cell.byte)};
+const TerminalOutput::Entries& TerminalOutput::entries_for(const Canvas& view, int col, int row) {
+  const Cell& cell = view.row(row)[static_cast<std::size_t>(col)];
+  const Look look = cell.colour == kHighlight ? kHighlighted
+                    : cell.colour == kReverse ? kReversed
+                                              : kPlain;
+  if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F) {
+    Entries& e = ascii_[static_cast<std::size_t>(look * 128 + cell.byte)];
+    if (e.count == 0) e = rendered(Glyph{static_cast<wchar_t>(cell.byte)}, look);
+    return e;
+  }
   std::uint32_t key = cell.byte;
-  if (cell.part == Cell::Part::Lead) key = 0x10000u | key << 8 | view.at(col + 1, row).byte;
-  auto [it, added] = glyphs_.try_emplace(key);
-  if (added) it->second = glyph_for(view, col, row);
+  if (cell.part == Cell::Part::Lead)
+    key = 0x10000u | key << 8 | view.row(row)[static_cast<std::size_t>(col) + 1].byte;
+  auto [it, added] = others_.try_emplace(std::uint32_t{look} << 17 | key);
+  if (added) it->second = rendered(glyph_for(view, col, row), look);
   return it->second;
 }
 
-cchar_t TerminalOutput::rendered(wchar_t wc, std::uint8_t colour) const {
+TerminalOutput::Entries TerminalOutput::rendered(const Glyph& g, Look look) const {
+  Entries e;
+  e.cells[0] = rendered(g.first, look);
+  e.count = 1;
+  if (g.second != 0) e.cells[e.count++] = rendered(g.second, look);
+  return e;
+}
+
+cchar_t TerminalOutput::rendered(wchar_t wc, Look look) const {
   const wchar_t text[2] = {wc, 0};
   attr_t attr = A_NORMAL;
   short pair = 0;
-  if (colour == kHighlight) {
+  if (look == kHighlighted) {
     attr = highlight_attr_;
     pair = highlight_pair_;
-  } else if (colour == kReverse) {
+  } else if (look == kReversed) {
     attr = A_REVERSE;
   }
   cchar_t cc{};
@@ -164,19 +177,22 @@ cchar_t TerminalOutput::rendered(wchar_t wc, std::uint8_t colour) const {
 
 void TerminalOutput::show(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
   if (LINES != lines_ || COLS != columns_) start_afresh();
-  Rows band = hand_over(marked(canvas));
+  const Rows band = hand_over(marked(canvas));
+  // Each refresh says whether the cursor is to be put anywhere, but only one whose rows hold
+  // the cursor puts it there.
   leaveok(pad_, cursor ? FALSE : TRUE);
+  if (cursor) wmove(pad_, cursor->second, std::min(cursor->first, kCols - 1));
+  refresh(band.top, band.bottom);
   if (cursor && rows_ > 0) {
-    wmove(pad_, cursor->second, std::min(cursor->first, kCols - 1));
-    // Only a refresh whose rows hold the cursor puts it on the terminal.
     const int row = std::min(cursor->second, rows_ - 1);
-    band.top = std::min(band.top, row);
-    band.bottom = std::max(band.bottom, row);
+    if (row < band.top || row > band.bottom) refresh(row, row);
   }
-  // ncurses compares every cell it is asked to refresh; only these rows can differ.
-  if (band.top <= band.bottom && cols_ > 0)
-    pnoutrefresh(pad_, band.top, 0, band.top, 0, band.bottom, cols_ - 1);
   doupdate();
+}
+
+void TerminalOutput::refresh(int top, int bottom) {
+  // ncurses compares every cell it is asked to refresh; only these rows can differ.
+  if (top <= bottom && cols_ > 0) pnoutrefresh(pad_, top, 0, top, 0, bottom, cols_ - 1);
 }
 
 void TerminalOutput::start_afresh() {

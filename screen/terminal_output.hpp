@@ -14,6 +14,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -44,6 +45,14 @@ class TerminalOutput {
     int top = kRows;
     int bottom = -1;
   };
+  // What one canvas character is handed to ncurses as: an entry for each column it takes
+  // (a wide character one for both).
+  struct Entries {
+    std::array<cchar_t, 2> cells{};
+    int count = 0;
+  };
+  // How a cell looks on the terminal.
+  enum Look : std::uint8_t { kPlain, kHighlighted, kReversed, kLooks };
 
   void choose_highlight();
   void start_afresh();
@@ -52,8 +61,10 @@ class TerminalOutput {
   Canvas marked(const Canvas& canvas) const;
   Rows hand_over(const Canvas& view);
   void hand_over_row(const Canvas& view, int row, int first, int last);
-  Glyph glyph(const Canvas& view, int col, int row);
-  cchar_t rendered(wchar_t wc, std::uint8_t colour) const;
+  const Entries& entries_for(const Canvas& view, int col, int row);
+  Entries rendered(const Glyph& g, Look look) const;
+  cchar_t rendered(wchar_t wc, Look look) const;
+  void refresh(int top, int bottom);
 
   WINDOW* pad_ = nullptr;
   WINDOW* notice_ = nullptr;        // the last row of a terminal too small, or null
@@ -65,7 +76,10 @@ class TerminalOutput {
   int cols_ = 0;
   Canvas shown_;       // the marked canvas as ncurses was last given it; the pad starts blank
   bool whole_ = true;  // every shown cell is to be handed over, as on a terminal just fitted
-  std::unordered_map<std::uint32_t, Glyph> glyphs_;  // by a cell's bytes: what iconv made of them
+  // What each character has been handed over as, so that each is converted only once:
+  // printable ASCII by look and byte (count 0 until first met), the rest by look and bytes.
+  std::array<Entries, kLooks * 128> ascii_{};
+  std::unordered_map<std::uint32_t, Entries> others_;
 };
 
 }  // namespace textscreen
