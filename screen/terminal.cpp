@@ -29,10 +29,11 @@ bool locale_shows_japanese() {
   return std::wcrtomb(buf.data(), L'\u3042', &state) != static_cast<std::size_t>(-1);
 }
 
-// The environment's locale if it can show Japanese, else C.UTF-8, as tmux falls back.
+// The environment's locale if it can show Japanese, else C.UTF-8, as tmux falls back. Only
+// its character handling is used; loading the other categories took a tenth of the start.
 bool choose_locale() {
-  if (std::setlocale(LC_ALL, "") != nullptr && locale_shows_japanese()) return true;
-  return std::setlocale(LC_ALL, "C.UTF-8") != nullptr && locale_shows_japanese();
+  if (std::setlocale(LC_CTYPE, "") != nullptr && locale_shows_japanese()) return true;
+  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && locale_shows_japanese();
 }
 
 // Whether the program can run here at all, found out before anything touches the terminal.
