@@ -193,8 +193,9 @@ TEST_P(Resize, ShrinkAndGrowKeepTheScreenAndTheHalfTypedLine) {
   ASSERT_TRUE(t.wait_for_screen(pass_screen(number, reference_table(number, 80))));
 }
 
-// What a 40x10 terminal shows of the screens: their first ten rows, cut at column 40.
-const char* const kFreshAt40x10 = R"(          ２乗する数(39桁まで)を入力して
+// What a 40x10 terminal shows of the screens: their first nine rows, each marked where it is
+// cut at column 40, and the notice that the terminal is too small.
+const char* const kFreshAt40x10 = R"(          ２乗する数(39桁まで)を入力し >
 12
 
 
@@ -203,18 +204,18 @@ const char* const kFreshAt40x10 = R"(          ２乗する数(39桁まで)を�
 
 
 
-
+画面が小さすぎます（80x24 以上が必要、い
 )";
-const char* const kTableAt40x10 = R"(          ２乗する数(39桁まで)を入力して
+const char* const kTableAt40x10 = R"(          ２乗する数(39桁まで)を入力し >
 212
 
-          次の桁を加え、結果を出力します
+          次の桁を加え、結果を出力しま >
 2.0
 4.00
 2.1
 4.41
 2.2
-4.84
+画面が小さすぎます（80x24 以上が必要、い
 )";
 
 INSTANTIATE_TEST_SUITE_P(Cases, Resize,

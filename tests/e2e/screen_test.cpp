@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "screens.hpp"
 #include "tests/support/reference.hpp"
-#include "texts.hpp"
+#include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {
@@ -21,16 +22,6 @@ using e2e::Tmux;
 void enter(Tmux& t, const std::string& line) {
   t.type(line);
   t.keys("Enter");
-}
-
-// The whole screen of a pass of number, on a terminal wide enough for its rows.
-std::string table_screen(const std::string& number) {
-  std::string screen = kPrompt + "\n" + number + "\n\n" + kProgress + "\n";
-  for (int d = 0; d <= 9; ++d) {
-    const ReferenceRows r = reference_rows(number, d);
-    screen += r.candidate + "\n" + r.result + "\n";
-  }
-  return screen;
 }
 
 // For each character of a line of `capture-pane -e` output, 'r' where it is in reverse video
@@ -85,7 +76,8 @@ TEST_P(StaleDigits, ShorterSquaresAfterLongerOnesStandAlone) {
   enter(t, "-");
   enter(t, "5");
   // Rows compared whole, trailing blanks removed: a stale digit would make one longer.
-  ASSERT_TRUE(t.wait_for_screen(table_screen("98765432109876543210987654321098765435")));
+  const std::string shorter = "98765432109876543210987654321098765435";
+  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(shorter, e2e::reference_table(shorter, 81))));
   EXPECT_EQ(t.screen()[7],
             "9754610579850632525872580399376009755207117817472824264600493674745370492312.01");
 }
@@ -139,12 +131,7 @@ TEST_P(SmallTerminal, SaysSoOnItsLastRowUntilMadeBigEnough) {
   EXPECT_EQ(t.screen()[0].back(), '>') << "the prompt is cut, and marked so";
 
   t.resize(80, 24);
-  std::string screen = kPrompt + "\n2\n\n" + kProgress + "\n";
-  for (const char* row :
-       {"2.0", "4.00", "2.1", "4.41", "2.2", "4.84", "2.3", "5.29", "2.4", "5.76",
-        "2.5", "6.25", "2.6", "6.76", "2.7", "7.29", "2.8", "7.84", "2.9", "8.41"})
-    screen += std::string(row) + "\n";
-  ASSERT_TRUE(t.wait_for_screen(screen));
+  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen("2", e2e::reference_table("2", 80))));
   EXPECT_EQ(t.screen().size(), 24u);
 }
 
