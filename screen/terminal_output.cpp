@@ -140,7 +140,7 @@ const TerminalOutput::Entries& TerminalOutput::entries_for(const Canvas& view, i
                     : cell.colour == kReverse ? kReversed
                                               : kPlain;
   if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F) {
-    Entries& e = ascii_[static_cast<std::size_t>(look * 128 + cell.byte)];
+    Entries& e = ascii_[look * kAscii + cell.byte];
     if (e.count == 0) e = rendered(Glyph{static_cast<wchar_t>(cell.byte)}, look);
     return e;
   }

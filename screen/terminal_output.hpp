@@ -78,7 +78,8 @@ class TerminalOutput {
   bool whole_ = true;  // every shown cell is to be handed over, as on a terminal just fitted
   // What each character has been handed over as, so that each is converted only once:
   // printable ASCII by look and byte (count 0 until first met), the rest by look and bytes.
-  std::array<Entries, kLooks * 128> ascii_{};
+  static constexpr std::size_t kAscii = 128;
+  std::array<Entries, std::size_t{kLooks} * kAscii> ascii_{};
   std::unordered_map<std::uint32_t, Entries> others_;
 };
 
