@@ -45,13 +45,15 @@ void finish(Child& c) {
   close(c.fd);
 }
 
-void drain_until_exit(Child& c) {
+std::string drain_until_exit(Child& c) {
+  std::string out;
   char buf[4096];
   // Linux gives EIO on the pty once the program and everything it started have gone.
-  while (read(c.fd, buf, sizeof buf) > 0) {
-  }
+  for (ssize_t n; (n = read(c.fd, buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(n));
   waitpid(c.pid, nullptr, 0);
   close(c.fd);
+  return out;
 }
 
 void send(const Child& c, const std::string& bytes) {

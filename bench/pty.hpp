@@ -24,8 +24,8 @@ Child spawn(const std::vector<std::string>& argv, bool stdin_null = false,
             const char* term = "xterm-256color");
 // Ends the program and reaps it.
 void finish(Child& c);
-// Waits for the program to end by itself, reading what it writes meanwhile.
-void drain_until_exit(Child& c);
+// Waits for the program to end by itself; what it wrote meanwhile.
+std::string drain_until_exit(Child& c);
 
 void send(const Child& c, const std::string& bytes);
 // Reads into out until done(out) holds, then on until nothing has come for quiet_ms. False

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ namespace {
 using bench::Child;
 using bench::Clock;
 
-constexpr int kRounds = 31;
+constexpr int kRounds = 51;
 
 struct Input {
   std::string label;
@@ -113,11 +114,16 @@ double our_pass(const Child& c, const Input& in) {
   return ms;
 }
 
-double whole_process(const std::vector<std::string>& argv, bool stdin_null) {
+// The time from exec to exit; what the process wrote must hold `expected`.
+double whole_process(const std::vector<std::string>& argv, bool stdin_null,
+                     const std::string& expected = "") {
   const auto start = Clock::now();
   Child c = bench::spawn(argv, stdin_null);
-  bench::drain_until_exit(c);
-  return bench::milliseconds_since(start);
+  const std::string out = bench::drain_until_exit(c);
+  const double ms = bench::milliseconds_since(start);
+  if (out.find(expected) == std::string::npos)
+    fail(("no " + expected + " from " + argv[0]).c_str());
+  return ms;
 }
 
 double our_startup(const std::string& program, const std::string& prompt) {
@@ -189,7 +195,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
       ours[i].push_back(our_pass(c, inputs[i]));
-      bc[i].push_back(whole_process({"bc", "-q", inputs[i].bc_file}, false));
+      bc[i].push_back(whole_process({"bc", "-q", inputs[i].bc_file}, false, inputs[i].last_row));
     }
     start_ours.push_back(our_startup(program, prompt));
     start_bc.push_back(whole_process({"bc", "-q"}, true));
@@ -222,6 +228,6 @@ int main(int argc, char** argv) {
                   static_cast<double>(passed - typed) / 1e6);
     }
   }
-  std::system(("rm -rf " + dir).c_str());
+  std::filesystem::remove_all(dir);
   return 0;
 }
