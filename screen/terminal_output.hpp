@@ -36,9 +36,6 @@ class TerminalOutput {
   // Paints every cell again, for a terminal whose contents are unknown (after a resize).
   void repaint(const Canvas& canvas, std::pair<int, int> cursor);
 
-  // Keys are read through the pad, so that reading never refreshes the screen behind it.
-  WINDOW* pad() const { return pad_; }
-
  private:
   // The rows of the pad handed new cells, top to bottom; empty when top > bottom.
   struct Rows {
