@@ -147,7 +147,10 @@ long long instructions(const std::string& program, const std::string& prompt,
   Child c = bench::spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
                           "--log-file=" + log, program});
   std::string out;
-  if (!bench::read_until(c, out, prompt, 50)) fail("no first screen under valgrind");
+  if (!bench::read_until(c, out, prompt, 50)) {
+    bench::drain_until_exit(c);
+    fail(("the program does not start under valgrind; it said: " + out).c_str());
+  }
   for (const std::string& k : keys) {
     out.clear();
     bench::send(c, k);
