@@ -55,6 +55,15 @@ extern "C" void on_signal(int sig, siginfo_t* info, void* /*context*/) {
   errno = saved;
 }
 
+bool is_real_time(int sig) {
+#ifdef SIGRTMIN
+  return sig >= SIGRTMIN && sig <= SIGRTMAX;
+#else
+  (void)sig;
+  return false;
+#endif
+}
+
 bool ignored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
@@ -73,6 +82,9 @@ bool handle(int sig, bool keep_ignored, std::string& error) {
   action.sa_flags = SA_SIGINFO;  // and no SA_RESTART, so that a wait ends at once
   sigemptyset(&action.sa_mask);
   if (sigaction(sig, &action, nullptr) != 0) {
+    // A real-time signal that the system keeps for itself (as valgrind keeps the last one)
+    // cannot reach the program at all, so there is nothing to restore the terminal for.
+    if (errno == EINVAL && is_real_time(sig)) return true;
     error =
         std::string("cannot handle signal ") + std::to_string(sig) + ": " + std::strerror(errno);
     return false;
