@@ -1,5 +1,6 @@
 #include "screen/sjis.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -41,38 +42,15 @@ std::optional<wchar_t> wide_from_pair(unsigned char lead, unsigned char trail) {
   return static_cast<wchar_t>(wc);
 }
 
-// Where codes share a character, the encoder takes JIS X 0208 first, then NEC row 13, then the
-// IBM extensions, and NEC's copy of those last, as glibc does.
-int preference(unsigned char lead) {
-  if (lead == 0x87) return 1;
-  if (lead >= 0xFA) return 2;
-  if (lead == 0xED || lead == 0xEE) return 3;
-  return 0;
-}
-
-using CodeOfWide = std::array<std::uint16_t, 0x10000>;  // 0: no code
-
-CodeOfWide build_code_of_wide() {
-  CodeOfWide codes{};
-  for (int pass = 0; pass <= 3; ++pass) {
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      const std::uint8_t row = cp932::kRowOfLead[static_cast<std::size_t>(lead)];
-      if (row == cp932::kNoRow || preference(static_cast<unsigned char>(lead)) != pass) continue;
-      for (int column = 0; column < cp932::kTrailCount; ++column) {
-        const std::uint16_t wc = cp932::kRows[row][column];
-        if (wc != 0 && codes[wc] == 0)
-          codes[wc] = static_cast<std::uint16_t>(lead << 8 | (cp932::kTrailFirst + column));
-      }
-    }
-  }
-  for (const auto& [wide, code] : cp932::kOneWay) codes[wide] = code;
-  return codes;
-}
-
-// The Shift_JIS code of a character outside the rules, 0 for none.
+// The Shift_JIS code of a character outside the rules, 0 for none. A search of the sorted
+// table, rather than an index built from it: building one took a tenth of a millisecond at
+// every start, for the few dozen characters that a run converts.
 std::uint16_t code_of_wide(wchar_t wc) {
-  static const CodeOfWide codes = build_code_of_wide();
-  return wc < 0x10000 ? codes[static_cast<std::size_t>(wc)] : 0;
+  const auto& table = cp932::kEncodings;
+  const auto found = std::lower_bound(
+      table.begin(), table.end(), wc,
+      [](const cp932::Encoding& e, wchar_t w) { return static_cast<wchar_t>(e.wide) < w; });
+  return found != table.end() && static_cast<wchar_t>(found->wide) == wc ? found->code : 0;
 }
 
 std::string code_bytes(unsigned code) {

@@ -6,11 +6,12 @@ no glibc (Emscripten's musl knows SHIFT_JIS but not CP932), so both builds now s
 taken once from glibc. Run it from the repository root on a glibc system and commit the result;
 tests/unit/cp932_glibc_test.cpp checks the table against glibc on every build.
 
-What is stored: for each lead byte that has any two-byte character, the 189 characters of its
-trail bytes 0x40 to 0xFC (0 where none is assigned), and the few characters that convert to
-Shift_JIS but never back. Left out because a rule gives them: the single bytes (ASCII as is,
-0xA1-0xDF the half-width katakana) and the user-defined rows 0xF0-0xF9 (the Private Use Area
-from U+E000 on). The choice among codes that share a character is a rule too, checked here.
+What is stored: for decoding, each lead byte that has any two-byte character with the 189
+characters of its trail bytes 0x40 to 0xFC (0 where none is assigned); for encoding, every
+character with its code, in the order of the characters, so that the program looks one up by
+binary search and builds nothing when it starts. Left out because a rule gives them: the single
+bytes (ASCII as is, 0xA1-0xDF the half-width katakana) and the user-defined rows 0xF0-0xF9 (the
+Private Use Area from U+E000 on).
 """
 
 import ctypes
@@ -62,18 +63,6 @@ def decode_all(to_wide):
     return table
 
 
-def preference(code):
-    """The order in which codes sharing a character are preferred, as sjis.cpp builds it."""
-    lead = code[0]
-    if lead == 0x87:
-        return 1  # NEC row 13
-    if 0xFA <= lead <= 0xFC:
-        return 2  # IBM extensions
-    if lead in (0xED, 0xEE):
-        return 3  # NEC's copy of the IBM extensions
-    return 0  # JIS X 0208 and the user-defined rows
-
-
 def check_rules(to_wide, two):
     for b in range(0x100):
         out = to_wide(bytes([b]))
@@ -86,25 +75,20 @@ def check_rules(to_wide, two):
             sys.exit(f"user-defined code {lead:02X}{trail:02X} does not follow the rule")
 
 
-def one_way(to_sjis, two):
-    """Characters that convert to Shift_JIS but are not what their code converts back to."""
-    decoded = {}
-    for code, wc in sorted(two.items(), key=lambda kv: (preference(kv[0]), kv[0])):
-        decoded.setdefault(wc, bytes(code))
-    extra = []
+def encodings(to_sjis):
+    """Every character outside the rules that glibc converts to Shift_JIS, as (character, code),
+    in the order of the characters. Where codes share a character, glibc's choice is the one."""
+    found = []
     for wc in range(0x80, 0x10000):
-        out = to_sjis(struct.pack("=I", wc))
-        if 0xFF61 <= wc <= 0xFF9F:
+        if 0xFF61 <= wc <= 0xFF9F or 0xE000 <= wc < 0xE000 + len(USER_ROWS) * 188:
             continue
-        if wc in decoded:
-            if out != decoded[wc]:
-                sys.exit(f"U+{wc:04X}: glibc gives {out.hex()}, the preference {decoded[wc].hex()}")
-        elif out:
-            extra.append((wc, int.from_bytes(out, "big")))
-    return extra
+        out = to_sjis(struct.pack("=I", wc))
+        if out:
+            found.append((wc, int.from_bytes(out, "big")))
+    return found
 
 
-def write(path, two, extra):
+def write(path, two, encoded):
     leads = sorted({lead for lead, _ in two if lead not in USER_ROWS})
     row_of_lead = [leads.index(b) if b in leads else 0xFF for b in range(0x100)]
     lines = [
@@ -126,23 +110,23 @@ def write(path, two, extra):
         for i in range(0, len(row), 12):
             lines.append("    " + ", ".join(f"0x{wc:04X}" for wc in row[i:i + 12]) + ",")
         lines.append("  },")
-    lines += ["};", "", "namespace {", "const OneWay one_way[] = {"]
-    lines += [f"  {{0x{wc:04X}, 0x{code:04X}}}," for wc, code in extra]
+    lines += ["};", "", "namespace {", "const Encoding encodings[] = {"]
+    for i in range(0, len(encoded), 6):
+        lines.append("  " + " ".join(f"{{0x{wc:04X}, 0x{code:04X}}}," for wc, code in encoded[i:i + 6]))
     lines += ["};", "}  // namespace", "// clang-format on", "",
-              "const std::span<const OneWay> kOneWay = one_way;", "",
+              "const std::span<const Encoding> kEncodings = encodings;", "",
               "}  // namespace textscreen::cp932", ""]
     with open(path, "w", encoding="ascii") as out:
         out.write("\n".join(lines))
-    return len(leads), len(extra)
+    return len(leads), len(encoded)
 
 
 def main():
     to_wide, to_sjis = open_iconv()
     two = decode_all(to_wide)
     check_rules(to_wide, two)
-    extra = one_way(to_sjis, two)
-    rows, ways = write("screen/cp932_table.cpp", two, extra)
-    print(f"screen/cp932_table.cpp: {rows} rows, {len(two)} two-byte codes, {ways} one-way")
+    rows, encoded = write("screen/cp932_table.cpp", two, encodings(to_sjis))
+    print(f"screen/cp932_table.cpp: {rows} rows, {len(two)} two-byte codes, {encoded} encodings")
 
 
 if __name__ == "__main__":
