@@ -158,7 +158,4 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return out;
 }
 
-// The table is built in, so every build can convert.
-bool sjis_conversion_available() { return true; }
-
 }  // namespace textscreen

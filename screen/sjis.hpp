@@ -23,7 +23,5 @@ std::string sjis_from_utf8(std::string_view utf8);
 std::string sjis_to_utf8(std::string_view sjis);
 // Decodes one UTF-8 sequence at s[i] into wc and returns its length, 0 when it is malformed.
 std::size_t decode_utf8(std::string_view s, std::size_t i, wchar_t& wc);
-// True when the conversion can be done at all; with the table built in, always.
-bool sjis_conversion_available();
 
 }  // namespace textscreen

@@ -44,8 +44,6 @@ bool check_environment(std::string& error) {
     error = "standard input is not open for reading";
   } else if (!choose_locale()) {
     error = "no locale here can show Japanese text (tried the environment's and C.UTF-8)";
-  } else if (!sjis_conversion_available()) {
-    error = "iconv cannot convert CP932 (Shift_JIS) on this system";
   } else if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
     error = "TERM is not set, so the terminal type is unknown";
   } else {
@@ -179,7 +177,6 @@ struct Terminal::Impl {
   // Paints the whole screen again, for a terminal whose contents are unknown.
   void repaint() {
     if (canvas == nullptr) return;  // nothing is on it yet
-    clearok(curscr, TRUE);
     output.repaint(*canvas, cursor);
   }
 
