@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
   squaring::Program program;
   if (squaring::run(program, screen) == squaring::Outcome::Ended) PsEND(*terminal);
   terminal->close();
-  std::fprintf(stderr, "squaring-aid: the terminal's input has ended\n");
+  std::fprintf(stderr, "squaring-aid: %s\n", terminal->closed_reason().c_str());
   return 1;
 }

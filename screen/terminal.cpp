@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <utility>
@@ -63,6 +64,7 @@ struct Terminal::Impl {
   KeyDecoder keys;                   // what the terminal sent that is not yet a key taken
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
+  std::string closed_reason = "the terminal's input has ended";  // told once input has closed
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -197,7 +199,9 @@ struct Terminal::Impl {
     std::array<char, 256> buf{};
     const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
     if (n > 0) keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
-    return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+    if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
+    if (n < 0) closed_reason = std::string("cannot read the terminal: ") + std::strerror(errno);
+    return false;
   }
 };
 
@@ -220,5 +224,7 @@ Key Terminal::read_key(const Canvas& canvas, int col, int row) {
 void Terminal::bell(const Canvas& canvas) { impl_->bell(canvas); }
 
 void Terminal::close() { impl_->end(); }
+
+std::string Terminal::closed_reason() const { return impl_->closed_reason; }
 
 }  // namespace textscreen

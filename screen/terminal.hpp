@@ -30,6 +30,8 @@ class Terminal : public Backend {
 
   // Gives the terminal back as it was (PsEND); the destructor does it too.
   void close();
+  // Once read_key has given Closed: why, in a few words ("the terminal's input has ended").
+  std::string closed_reason() const;
 
  private:
   struct Impl;
