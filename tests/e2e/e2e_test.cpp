@@ -25,16 +25,11 @@ const std::vector<std::string> kRowsOf141 = {
     "1.996569", "1.414",    "1.999396", "1.415",    "2.002225", "1.416",    "2.005056",
     "1.417",    "2.007889", "1.418",    "2.010724", "1.419",    "2.013561"};
 
-void enter(Tmux& t, const std::string& line) {
-  t.type(line);
-  t.keys("Enter");
-}
-
 TEST(Terminal, PromptWaitsForALineJustAfterTheNumber) {
   Tmux t;
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   EXPECT_EQ(t.cursor(), std::pair(0, 1));
-  enter(t, "12");
+  t.enter("12");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("12", reference_table("12", 100))));
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
 }
@@ -52,15 +47,15 @@ TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {
   const Size size = GetParam();
   Tmux t(e2e::sized(size.cols, size.rows));
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
-  enter(t, "*");
+  t.enter("*");
   t.type("9");
-  enter(t, "1.41");
+  t.enter("1.41");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("1.41", kRowsOf141)));
-  enter(t, "*");
+  t.enter("*");
   t.type("9");
-  enter(t, kFours);
+  t.enter(kFours);
   // 81-character rows: whole on 100 columns, cut and marked on 80, and no row moved.
   ASSERT_TRUE(t.wait_for_screen(
       pass_screen(kFours, reference_table(kFours, static_cast<std::size_t>(size.cols)))));
@@ -74,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FullTables, testing::Values(Size{100, 24}, Size{
 
 TEST(Terminal, ColoursOfTheTable) {
   Tmux t;
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
   const std::vector<std::string> rows = e2e::rows_of(t.screen_with_escapes());
   ASSERT_GE(rows.size(), 24u);
@@ -92,10 +87,10 @@ TEST(Terminal, TenBellsAPass) {
   Tmux t;
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.start_recording();
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
   EXPECT_EQ(e2e::count_bells(t.recorded()), 10);
-  enter(t, "");
+  t.enter("");
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen&) { return e2e::count_bells(t.recorded()) >= 20; },
                          "the second pass's bells"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -104,21 +99,21 @@ TEST(Terminal, TenBellsAPass) {
 
 TEST(Terminal, StarBlanksTheTableAndAsksToQuit) {
   Tmux t;
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
-  enter(t, "*");
+  t.enter("*");
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("2*", kQuit)));  // the line as typed stays in view
   t.type("9");
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  enter(t, "3");
+  t.enter("3");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("3", reference_table("3", 100))));
 }
 
 TEST(Terminal, MinusRemovesTheLastCharacter) {
   Tmux t;
-  enter(t, "1２");
+  t.enter("1２");
   ASSERT_TRUE(t.wait_for_row(4, "1２.0"));
-  enter(t, "-");
+  t.enter("-");
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("1")));
   EXPECT_EQ(t.cursor(), std::pair(1, 1));
 }
@@ -126,9 +121,9 @@ TEST(Terminal, MinusRemovesTheLastCharacter) {
 TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
   Tmux t;
   const std::string ones(39, '1');
-  enter(t, ones);
+  t.enter(ones);
   ASSERT_TRUE(t.wait_for_screen(pass_screen(ones, reference_table(ones, 100))));
-  enter(t, "5");
+  t.enter("5");
   ASSERT_TRUE(t.wait_for_screen(prompt_screen(ones + "5", kTooLong)));
   t.type("1");  // only dismisses the message
   ASSERT_TRUE(t.wait_for_screen(prompt_screen(ones + "5", kQuit)));
@@ -140,7 +135,7 @@ TEST(Terminal, TooLongThenQuitEndsWithStatusZero) {
 
 TEST(Terminal, SpecialKeysAtTheQuitPromptDoNothing) {
   Tmux t;
-  enter(t, "*");
+  t.enter("*");
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("*", kQuit)));
   const e2e::Screen before = t.screen();
   t.keys("F5");
@@ -175,7 +170,7 @@ TEST_P(Resize, ShrinkAndGrowKeepTheScreenAndTheHalfTypedLine) {
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   std::string full = prompt_screen(c.typed);
   if (!c.entered.empty()) {
-    enter(t, c.entered);
+    t.enter(c.entered);
     ASSERT_TRUE(t.wait_for_screen(pass_screen(c.entered, reference_table(c.entered, 80))));
     full = pass_screen(c.entered + c.typed, reference_table(c.entered, 80));
   }
@@ -188,7 +183,7 @@ TEST_P(Resize, ShrinkAndGrowKeepTheScreenAndTheHalfTypedLine) {
   t.resize(80, 24);
   ASSERT_TRUE(t.wait_for_screen(full));
   EXPECT_EQ(t.cursor(), cursor);
-  enter(t, "3");
+  t.enter("3");
   const std::string number = c.entered + c.typed + "3";
   ASSERT_TRUE(t.wait_for_screen(pass_screen(number, reference_table(number, 80))));
 }
@@ -233,7 +228,7 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   t.send_bytes("\x0e\x10\x1b");
   // A lone ESC with a key right behind it is Alt and that key, as in any terminal program.
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  enter(t, ".5");
+  t.enter(".5");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("1.5", reference_table("1.5", 100))));
 }
 

@@ -17,11 +17,6 @@ namespace {
 using e2e::Options;
 using e2e::Tmux;
 
-void enter(Tmux& t, const std::string& line) {
-  t.type(line);
-  t.keys("Enter");
-}
-
 struct KeypadCase {
   const char* name;
   const char* term;
@@ -101,7 +96,7 @@ TEST(Editing, ControlKeysEditTheLine) {
 
 TEST(Editing, CtrlLRedrawsAScreenThatSomethingElseWroteOver) {
   Tmux t;
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
   t.type("1");
   ASSERT_TRUE(t.wait_for_row(1, "21"));
@@ -111,7 +106,7 @@ TEST(Editing, CtrlLRedrawsAScreenThatSomethingElseWroteOver) {
   t.keys("C-l");
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
-  enter(t, "5");  // the line went on as it was
+  t.enter("5");  // the line went on as it was
   ASSERT_TRUE(t.wait_for_row(4, "215.0"));
 }
 
@@ -120,9 +115,9 @@ TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
   options.shell = true;
   Tmux t(options);
   ASSERT_TRUE(t.wait_for_row_start(0, "$"));
-  enter(t, Tmux::program());
+  t.enter(Tmux::program());
   ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
   t.type("1.4");
   ASSERT_TRUE(t.wait_for_row_start(1, "21.4"));
@@ -135,7 +130,7 @@ TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
         return false;
       },
       "the shell's word that the job stopped"));
-  enter(t, "fg");
+  t.enter("fg");
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
   t.type("2");  // echoed by the program alone, at the end of the line
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s[1] == "21.42" && s[2].empty(); },
@@ -146,7 +141,7 @@ TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
 
 TEST(Resize, SeenRightAfterALoneEscape) {
   Tmux t(e2e::sized(80, 24));
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
   const e2e::Screen before = t.screen();
   // The Escape keeps the program waiting a moment for the rest of a sequence; a resize in that
@@ -164,7 +159,7 @@ TEST(Signals, IgnoredAtStartStayIgnored) {
   Tmux t(options);
   ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
   for (int sig : {SIGHUP, SIGINT, SIGUSR1}) ASSERT_EQ(kill(t.pid(), sig), 0);
-  enter(t, "3");
+  t.enter("3");
   ASSERT_TRUE(t.wait_for_row(5, "9.00"));
   EXPECT_FALSE(t.exit_status(0.1).has_value());
 }
@@ -186,7 +181,7 @@ TEST(Size, TheTerminalsOwnOverCOLUMNSAndLINES) {
   options.env = "COLUMNS=100 LINES=30 LC_ALL=C.UTF-8";
   Tmux t(options);
   const std::string fours(39, '4');
-  enter(t, fours);
+  t.enter(fours);
   // 81-character rows cut at the terminal's 80 columns, and no row moved.
   ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(fours, e2e::reference_table(fours, 80))));
 }

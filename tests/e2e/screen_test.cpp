@@ -19,41 +19,6 @@ namespace {
 
 using e2e::Tmux;
 
-void enter(Tmux& t, const std::string& line) {
-  t.type(line);
-  t.keys("Enter");
-}
-
-// For each character of a line of `capture-pane -e` output, 'r' where it is in reverse video
-// and '.' where not.
-std::string reverse_video_of(const std::string& line) {
-  std::string marks;
-  bool reverse = false;
-  for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-      const std::size_t end = line.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
-      if (end == std::string::npos) break;
-      if (line[end] == 'm') {
-        const std::string params = line.substr(i + 2, end - i - 2);
-        if (params.empty()) reverse = false;
-        for (std::size_t at = 0; at < params.size();) {
-          const std::size_t semi = std::min(params.find(';', at), params.size());
-          const std::string p = params.substr(at, semi - at);
-          if (p == "7") reverse = true;
-          if (p == "0" || p == "27") reverse = false;
-          at = semi + 1;
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(line[i]);
-    marks += reverse ? 'r' : '.';
-    i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  }
-  return marks;
-}
-
 struct Size {
   int cols;
   int rows;
@@ -70,11 +35,11 @@ TEST_P(StaleDigits, ShorterSquaresAfterLongerOnesStandAlone) {
   Tmux t(e2e::sized(GetParam().cols, GetParam().rows));
   ASSERT_TRUE(t.wait_for_screen(kPrompt));
   const std::string number = "987654321098765432109876543210987654321";
-  enter(t, number);
+  t.enter(number);
   ASSERT_TRUE(t.wait_for_row_start(5, reference_rows(number, 0).result.substr(0, 79)));
-  enter(t, "-");
-  enter(t, "-");
-  enter(t, "5");
+  t.enter("-");
+  t.enter("-");
+  t.enter("5");
   // Rows compared whole, trailing blanks removed: a stale digit would make one longer.
   const std::string shorter = "98765432109876543210987654321098765435";
   ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(shorter, e2e::reference_table(shorter, 81))));
@@ -92,7 +57,7 @@ TEST_P(RightEdge, ARowCutByTheTerminalEndsInAReverseVideoMark) {
   const int cols = GetParam().cols;
   Tmux t(e2e::sized(cols, GetParam().rows));
   const std::string fours(39, '4');
-  enter(t, fours);
+  t.enter(fours);
   const std::string square = reference_rows(fours, 0).result;
   ASSERT_EQ(square.size(), 81u);
   const bool cut = cols < 81;
@@ -100,8 +65,9 @@ TEST_P(RightEdge, ARowCutByTheTerminalEndsInAReverseVideoMark) {
   const std::vector<std::string> rows = e2e::rows_of(t.screen_with_escapes());
   ASSERT_GE(rows.size(), 6u);
   const std::string plain(cut ? 79 : 81, '.');
-  EXPECT_EQ(reverse_video_of(rows[5]), cut ? plain + "r" : plain);
-  EXPECT_EQ(reverse_video_of(rows[4]), std::string(41, '.')) << "a row that fits is not marked";
+  EXPECT_EQ(e2e::reverse_video_of(rows[5]), cut ? plain + "r" : plain);
+  EXPECT_EQ(e2e::reverse_video_of(rows[4]), std::string(41, '.'))
+      << "a row that fits is not marked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RightEdge, testing::Values(Size{80, 24}, Size{100, 24}),
@@ -121,12 +87,12 @@ class SmallTerminal : public testing::TestWithParam<Small> {};
 TEST_P(SmallTerminal, SaysSoOnItsLastRowUntilMadeBigEnough) {
   const Small& p = GetParam();
   Tmux t(e2e::sized(p.size.cols, p.size.rows));
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_row(4, "2.0"));
   ASSERT_TRUE(t.wait_for_row(p.size.rows - 1, p.notice));
   const std::vector<std::string> rows = e2e::rows_of(t.screen_with_escapes());
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(p.size.rows));
-  const std::string marks = reverse_video_of(rows.back());
+  const std::string marks = e2e::reverse_video_of(rows.back());
   EXPECT_EQ(marks, std::string(marks.size(), 'r')) << "the notice in reverse video";
   EXPECT_EQ(t.screen()[0].back(), '>') << "the prompt is cut, and marked so";
 
@@ -195,9 +161,9 @@ TEST_P(Highlight, ResultRowsInTheColourTheTerminalCanShow) {
   options.shell = true;  // started by hand, so that all it sends is recorded
   Tmux t(options);
   t.start_recording();
-  enter(t, Tmux::program());
+  t.enter(Tmux::program());
   ASSERT_TRUE(t.wait_for_screen(kPrompt));
-  enter(t, "2");
+  t.enter("2");
   ASSERT_TRUE(t.wait_for_row(23, "8.41"));
   const std::vector<std::string> sent = sgr_sequences(t.recorded());
   bool highlight_sent = false;

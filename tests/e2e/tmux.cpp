@@ -133,6 +133,11 @@ void Tmux::kill_server() {
 
 void Tmux::type(std::string_view text) { tmux("send-keys -t main -l -- " + quote(text)); }
 
+void Tmux::enter(std::string_view line) {
+  if (!line.empty()) type(line);
+  keys("Enter");
+}
+
 void Tmux::keys(std::string_view names) { tmux("send-keys -t main " + std::string(names)); }
 
 void Tmux::send_bytes(std::string_view bytes) {
@@ -294,10 +299,20 @@ long resident_kib(int pid) {
   return at == std::string::npos ? -1 : std::atol(status->c_str() + at + 6);
 }
 
-std::string colours_of(std::string_view line) {
-  std::string colours;
-  bool yellow = false;
+namespace {
+
+// How a character of `capture-pane -e` output looks, as far as the tests ask.
+struct Look {
+  bool highlight = false;  // in a colour of its own, or bold
+  bool reverse = false;
+};
+
+// Follows the SGR sequences of a line and gives the look of each character in it.
+std::vector<Look> looks_of(std::string_view line) {
+  std::vector<Look> looks;
+  bool coloured = false;
   bool bold = false;
+  bool reverse = false;
   for (std::size_t i = 0; i < line.size();) {
     if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
       const std::size_t end = line.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
@@ -309,28 +324,43 @@ std::string colours_of(std::string_view line) {
         while (std::getline(params, p, ';')) {
           any = true;
           const int n = p.empty() ? 0 : std::atoi(p.c_str());
-          if (n == 0) yellow = bold = false;
+          if (n == 0) coloured = bold = reverse = false;
           if (n == 1) bold = true;
           if (n == 22) bold = false;
-          if (n == 33) yellow = true;
+          if (n == 7) reverse = true;
+          if (n == 27) reverse = false;
+          if (n == 33) coloured = true;
           if (n == 38) {  // 38;5;N or 38;2;R;G;B: the 256-colour highlight
-            yellow = true;
+            coloured = true;
             std::getline(params, p, ';');
             for (int skip = p == "2" ? 3 : 1; skip > 0; --skip) std::getline(params, p, ';');
           }
-          if ((n >= 30 && n <= 37 && n != 33) || n == 39) yellow = false;
+          if ((n >= 30 && n <= 37 && n != 33) || n == 39) coloured = false;
         }
-        if (!any) yellow = bold = false;
+        if (!any) coloured = bold = reverse = false;
       }
       i = end + 1;
       continue;
     }
     const auto lead = static_cast<unsigned char>(line[i]);
-    const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    colours += (yellow || bold) ? '6' : '7';
-    i += len;
+    looks.push_back({coloured || bold, reverse});
+    i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   }
+  return looks;
+}
+
+}  // namespace
+
+std::string colours_of(std::string_view line) {
+  std::string colours;
+  for (const Look& look : looks_of(line)) colours += look.highlight ? '6' : '7';
   return colours;
+}
+
+std::string reverse_video_of(std::string_view line) {
+  std::string marks;
+  for (const Look& look : looks_of(line)) marks += look.reverse ? 'r' : '.';
+  return marks;
 }
 
 int count_bells(std::string_view out) {

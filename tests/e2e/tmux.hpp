@@ -44,6 +44,8 @@ class Tmux {
 
   // Text as typed, each character a key.
   void type(std::string_view text);
+  // A line as typed, then Enter.
+  void enter(std::string_view line);
   // Keys by tmux's names: "Enter", "F5", "C-c", "Up" ...
   void keys(std::string_view names);
   // Raw bytes, as a terminal would send them.
@@ -107,6 +109,8 @@ int count_bells(std::string_view output);
 // The colour of each character of a line of `capture-pane -e` output, one digit a character
 // as the program numbers them: 6 for the highlight (a colour, or bold), 7 for normal text.
 std::string colours_of(std::string_view line);
+// For each character of such a line, 'r' where it is in reverse video and '.' where not.
+std::string reverse_video_of(std::string_view line);
 // Splits a screen literal into rows, trailing blanks removed.
 Screen rows_of(std::string_view text);
 
