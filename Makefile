@@ -91,11 +91,12 @@ clean:
 # clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
 # checks in .clang-tidy) and cppcheck over the program's sources. clang-tidy reads the compile
 # commands of the run build, which needs no test packages.
-SOURCES = $(wildcard screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp)
+SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp)
 lint: PRESET = run
 lint:
 	$(DEPS) lint
 	$(CONFIGURE) >/dev/null
+	scripts/check-layers
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
 	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
@@ -117,7 +118,7 @@ web-deps:
 
 # Serves the site on 127.0.0.1, port 8080 or a free one, until Ctrl-C.
 web-serve: web
-	node web/serve.mjs build-web/site 8080
+	node scripts/serve.mjs build-web/site 8080
 
 # Page load to the first prompt and Enter to the full table in headless Chromium, and the size.
 bench-web: web

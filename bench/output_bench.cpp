@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "encoding/sjis.hpp"
 #include "main/program.hpp"
 #include "pty.hpp"
 #include "screen/memory_backend.hpp"
-#include "screen/sjis.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::size_t minimum_bytes(const textscreen::Canvas& before, const textscreen::Ca
     bytes += static_cast<std::size_t>(
         std::snprintf(move, sizeof move, "\x1b[%d;%dH", row + 1, first + 1));
     bytes += 5;  // ESC [ 3 3 m, or back to the default
-    bytes += textscreen::sjis_to_utf8(cells).size();
+    bytes += encoding::sjis_to_utf8(cells).size();
   }
   return bytes;
 }
@@ -56,7 +56,7 @@ textscreen::Canvas screen_after(const std::string& typed) {
 
 // What the program writes for one pass of 1.41421356 after 1.4142135.
 std::string one_pass(const std::string& program, const char* term) {
-  const std::string prompt = textscreen::sjis_to_utf8(squaring::prompt_text());
+  const std::string prompt = encoding::sjis_to_utf8(squaring::prompt_text());
   bench::Child c = bench::spawn({program}, false, term);
   std::string out;
   bench::read_until(c, out, prompt, 200);

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "encoding/sjis.hpp"
 #include "main/program.hpp"
 #include "pty.hpp"
 #include "screen/memory_backend.hpp"
-#include "screen/sjis.hpp"
 
 namespace {
 
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   char dir_template[] = "/tmp/speed-bench.XXXXXX";
   if (mkdtemp(dir_template) == nullptr) fail("mkdtemp");
   const std::string dir = dir_template;
-  const std::string prompt = textscreen::sjis_to_utf8(squaring::prompt_text());
+  const std::string prompt = encoding::sjis_to_utf8(squaring::prompt_text());
   const std::vector<Input> inputs = {
       input("2", "2", dir), input("1.41421356", "1.41421356", dir),
       input("39 digits", "314159265358979323846264338327950288419", dir)};

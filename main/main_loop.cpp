@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "encoding/sjis.hpp"
 #include "main/program.hpp"
 #include "screen/strings.hpp"
 
@@ -52,7 +53,7 @@ Step prompting(Program& p, textscreen::Screen& s) {
   if (m.NIJYO2 == kDeleteLine) {
     // The whole last character goes, so that no half of a two-byte one stays behind. On an
     // empty number the count is -1, which gives "".
-    const int last = std::max(1, textscreen::sjis_last_char_length(m.NIJYO));
+    const int last = std::max(1, encoding::sjis_last_char_length(m.NIJYO));
     m.NIJYO = PfLEFT24(m.NIJYO, static_cast<int>(m.NIJYO.size()) - last);
     return Step::Prompting;  // not a pass: the counter stays
   }

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "screen/sjis.hpp"
+#include "encoding/sjis.hpp"
 #include "screen/strings.hpp"
 
 namespace textscreen {
@@ -33,7 +33,7 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
   for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
-    const int len = sjis_char_length(sjis, i);
+    const int len = encoding::sjis_char_length(sjis, i);
     if (col + len > kCols) {
       col = kCols;
       break;
@@ -67,7 +67,7 @@ std::string Canvas::row_text(int row) const {
     std::string one(1, static_cast<char>(c.byte));
     if (c.part == Cell::Part::Lead && col + 1 < kCols)
       one += static_cast<char>(at(col + 1, row).byte);
-    text += sjis_to_utf8(one);
+    text += encoding::sjis_to_utf8(one);
   }
   return text;
 }

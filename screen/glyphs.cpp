@@ -3,24 +3,24 @@
 #include <cwchar>
 #include <string>
 
-#include "screen/sjis.hpp"
+#include "encoding/sjis.hpp"
 
 namespace textscreen {
 
 Glyph glyph_for(const Canvas& canvas, int col, int row) {
   const Cell& cell = canvas.at(col, row);
   if (cell.part == Cell::Part::Single) {
-    if (cell.byte >= 0x20 && cell.byte < 0x7F) return {static_cast<wchar_t>(cell.byte)};
-    const auto wc = wide_from_sjis(std::string(1, static_cast<char>(cell.byte)));
+    if (cell.byte >= 0x20 && cell.byte < 0x7F) return {static_cast<char32_t>(cell.byte)};
+    const auto wc = encoding::wide_from_sjis(std::string(1, static_cast<char>(cell.byte)));
     if (wc && wcwidth(*wc) == 1) return {*wc};
     return {};
   }
   const std::string two{static_cast<char>(cell.byte),
                         static_cast<char>(canvas.at(col + 1, row).byte)};
-  const auto wc = wide_from_sjis(two);
+  const auto wc = encoding::wide_from_sjis(two);
   const int width = wc ? wcwidth(*wc) : -1;
   if (width == 2) return {*wc};
-  if (width == 1) return {*wc, L' '};
+  if (width == 1) return {*wc, U' '};
   return {kPlaceholder, kPlaceholder};
 }
 

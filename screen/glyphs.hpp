@@ -11,11 +11,11 @@
 
 namespace textscreen {
 
-inline constexpr wchar_t kPlaceholder = L'?';
+inline constexpr char32_t kPlaceholder = U'?';
 
 struct Glyph {
-  wchar_t first = kPlaceholder;
-  wchar_t second = 0;  // a second character for the second column of a two-byte cell, or 0
+  char32_t first = kPlaceholder;
+  char32_t second = 0;  // a second character for the second column of a two-byte cell, or 0
 };
 
 // The glyph for the character that starts at (col, row); not for the trail half of one.

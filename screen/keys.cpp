@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/sjis.hpp"
+#include "encoding/utf8.hpp"
 
 namespace textscreen {
 namespace {
@@ -60,12 +60,12 @@ std::optional<Key> ss3_key(char final) {
     case 'M':
       return Key{KeyKind::Enter};
     case 'X':
-      return Key{KeyKind::Text, L'='};
+      return Key{KeyKind::Text, U'='};
     default:
       // The keypad in application mode sends its character moved up by 0x40: j to y for
       // * + , - . / and 0 to 9.
       if (final >= 'j' && final <= 'y')
-        return Key{KeyKind::Text, static_cast<wchar_t>(final - 0x40)};
+        return Key{KeyKind::Text, static_cast<char32_t>(final - 0x40)};
       return Key{KeyKind::Other};
   }
 }
@@ -89,18 +89,9 @@ Step control_string(std::string_view in, bool complete) {
   return cut_short(in, complete);
 }
 
-// The length of the UTF-8 character that lead begins, or 0 for a byte that begins none.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
 // Whether in begins a UTF-8 character that the bytes so far stop in the middle of.
 bool cut_character(std::string_view in) {
-  const std::size_t length = utf8_length(static_cast<unsigned char>(in[0]));
+  const std::size_t length = encoding::utf8_sequence_length(static_cast<unsigned char>(in[0]));
   if (length <= in.size()) return false;
   for (std::size_t i = 1; i < in.size(); ++i)
     if ((static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) return false;
@@ -125,16 +116,16 @@ Step escape(std::string_view in, bool complete) {
       // Alt and a key: one key, the character whole.
       const std::string_view rest = in.substr(1);
       if (cut_character(rest)) return cut_short(in, complete);
-      wchar_t c = 0;
-      return other(1 + std::max<std::size_t>(decode_utf8(rest, 0, c), 1));
+      char32_t c = 0;
+      return other(1 + std::max<std::size_t>(encoding::decode_utf8(rest, 0, c), 1));
     }
   }
 }
 
-std::optional<KeyKind> control_key(wchar_t c) {
+std::optional<KeyKind> control_key(char32_t c) {
   switch (c) {
-    case L'\r':
-    case L'\n':
+    case U'\r':
+    case U'\n':
       return KeyKind::Enter;
     case 0x01:
       return KeyKind::Home;
@@ -163,8 +154,8 @@ std::optional<KeyKind> control_key(wchar_t c) {
 }
 
 Step character(std::string_view in, bool complete) {
-  wchar_t c = 0;
-  const std::size_t length = decode_utf8(in, 0, c);
+  char32_t c = 0;
+  const std::size_t length = encoding::decode_utf8(in, 0, c);
   if (length == 0) {
     if (cut_character(in)) return cut_short(in, complete);
     return other(1);  // a byte that is not UTF-8: a key that stands for nothing

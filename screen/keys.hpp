@@ -33,7 +33,7 @@ enum class KeyKind {
 
 struct Key {
   KeyKind kind = KeyKind::Other;
-  wchar_t ch = 0;
+  char32_t ch = 0;
 
   bool operator==(const Key&) const = default;
 };

@@ -2,7 +2,8 @@
 
 #include <cassert>
 
-#include "screen/sjis.hpp"
+#include "encoding/sjis.hpp"
+#include "screen/line_editor.hpp"
 
 namespace textscreen {
 
@@ -49,7 +50,7 @@ std::optional<std::string> Screen::PfINPUT241() {
     case KeyKind::Closed:
       return std::nullopt;
     case KeyKind::Text:
-      return sjis_from_wide(key.ch).value_or("");
+      return encoding::sjis_from_wide(key.ch).value_or("");
     case KeyKind::Enter:
       return "\r";
     default:

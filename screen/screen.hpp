@@ -2,8 +2,8 @@
 //
 // Screen keeps the canvas, the cursor and the text colour, and offers the operations under
 // the names the program calls them by (PsLOCATE, PsPRINTs, PsLINE_INPUT, ...). It talks to a
-// terminal only through a Backend: the ncurses one for a real terminal, or the in-memory one
-// that tests script. The terminal is brought up to date only where the program waits for a
+// terminal only through a Backend (backend.hpp): the terminal's, the page's, or the in-memory
+// one that tests script. The terminal is brought up to date only where the program waits for a
 // key and right before each bell, so what it receives per pass is just what changed.
 #pragma once
 
@@ -12,33 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "screen/backend.hpp"
 #include "screen/canvas.hpp"
-#include "screen/keys.hpp"
 
 namespace textscreen {
-
-// The last column that typed text may take.
-inline constexpr int kLastInputColumn = 79;
-
-class Backend {
- public:
-  virtual ~Backend() = default;
-  // Shows the canvas with the cursor at (col, row), then waits for one key. Resizes and
-  // Ctrl-L are dealt with inside (the screen is redrawn) and never returned as keys.
-  virtual Key read_key(const Canvas& canvas, int col, int row) = 0;
-  // Shows the canvas, then rings the bell.
-  virtual void bell(const Canvas& canvas) = 0;
-  // Told after each piece of text is put on the canvas; for tests that follow the order.
-  virtual void drew(int /*row*/) {}
-};
-
-// A line as PsLINE_INPUT read it.
-struct TypedLine {
-  std::string text;           // in Shift_JIS, without its line end
-  bool end_of_input = false;  // ended by Ctrl-D on an empty line: the user has no more to type
-
-  bool operator==(const TypedLine&) const = default;
-};
 
 class Screen {
  public:
@@ -73,11 +50,5 @@ class Screen {
   int row_ = 0;
   std::uint8_t colour_ = kNormal;
 };
-
-// The line editor behind PsLINE_INPUT: echoes at (col, row) and edits by whole character.
-// Typed characters are converted to Shift_JIS; one that cannot be, a control character, and
-// one that would run past kLastInputColumn are refused with the bell.
-std::optional<TypedLine> edit_line(Canvas& canvas, Backend& backend, int col, int row,
-                                   std::uint8_t colour);
 
 }  // namespace textscreen

@@ -20,14 +20,4 @@ std::string PfMID24(std::string_view s, int pos, int n);
 // The value of a one-byte string as a digit: 0 to 9 for "0" to "9", 0 for anything else or "".
 int PfVAL(std::string_view s);
 
-// Shift_JIS structure. A lead byte followed by a trail byte forms one two-byte character;
-// any other byte stands alone.
-bool is_sjis_lead(unsigned char b);
-bool is_sjis_trail(unsigned char b);
-// Bytes taken by the character that starts at s[i]: 2 for a lead byte with its trail, else 1.
-int sjis_char_length(std::string_view s, std::size_t i);
-// Bytes taken by the last character of s (0 for ""). A trail byte cannot be told from a
-// one-byte character on its own, so this walks from the start.
-int sjis_last_char_length(std::string_view s);
-
 }  // namespace textscreen

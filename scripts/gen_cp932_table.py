@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes screen/cp932_table.cpp: the CP932 code table as glibc's iconv converts it.
+"""Writes encoding/cp932_table.cpp: the CP932 code table as glibc's iconv converts it.
 
 The terminal program used to ask glibc's iconv for "CP932" at run time. The browser build has
 no glibc (Emscripten's musl knows SHIFT_JIS but not CP932), so both builds now share this table,
@@ -94,9 +94,9 @@ def write(path, two, encoded):
     lines = [
         "// The CP932 code table, as glibc's iconv converts it. Written by",
         "// scripts/gen_cp932_table.py; change that, not this.",
-        '#include "screen/cp932_table.hpp"',
+        '#include "encoding/cp932_table.hpp"',
         "",
-        "namespace textscreen::cp932 {",
+        "namespace encoding::cp932 {",
         "",
         "// clang-format off",
         "const std::array<std::uint8_t, 256> kRowOfLead = {",
@@ -115,7 +115,7 @@ def write(path, two, encoded):
         lines.append("  " + " ".join(f"{{0x{wc:04X}, 0x{code:04X}}}," for wc, code in encoded[i:i + 6]))
     lines += ["};", "}  // namespace", "// clang-format on", "",
               "const std::span<const Encoding> kEncodings = encodings;", "",
-              "}  // namespace textscreen::cp932", ""]
+              "}  // namespace encoding::cp932", ""]
     with open(path, "w", encoding="ascii") as out:
         out.write("\n".join(lines))
     return len(leads), len(encoded)
@@ -125,8 +125,8 @@ def main():
     to_wide, to_sjis = open_iconv()
     two = decode_all(to_wide)
     check_rules(to_wide, two)
-    rows, encoded = write("screen/cp932_table.cpp", two, encodings(to_sjis))
-    print(f"screen/cp932_table.cpp: {rows} rows, {len(two)} two-byte codes, {encoded} encodings")
+    rows, encoded = write("encoding/cp932_table.cpp", two, encodings(to_sjis))
+    print(f"encoding/cp932_table.cpp: {rows} rows, {len(two)} two-byte codes, {encoded} encodings")
 
 
 if __name__ == "__main__":

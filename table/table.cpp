@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "screen/sjis.hpp"
+#include "encoding/sjis.hpp"
 #include "screen/strings.hpp"
 
 namespace table {
@@ -48,7 +48,7 @@ std::string result_row(State& t, const registers::State& r) {
 }  // namespace
 
 const std::string& progress_message() {
-  static const std::string text = textscreen::sjis_from_utf8("次の桁を加え、結果を出力します。");
+  static const std::string text = encoding::sjis_from_utf8("次の桁を加え、結果を出力します。");
   return text;
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-// The page's side, in web/page.js, is reached through Module.page.
+// The page's side, in web/site/page.js, is reached through Module.page.
 
 // clang-format off
 EM_JS(void, page_write, (const char32_t* text, int length), {

@@ -5,7 +5,7 @@
 // Asyncify unwinds it back to the browser's event loop and winds it up again when the page
 // hands over what was typed, so nothing above the screen knows it runs in a page. The page
 // gives what its emulator produces for the keys, the same bytes a terminal sends, and they are
-// decoded as the in-memory backend decodes its script. The page's own side is web/page.js.
+// decoded as the in-memory backend decodes its script. The page's own side is web/site/page.js.
 #pragma once
 
 #include "screen/keys.hpp"

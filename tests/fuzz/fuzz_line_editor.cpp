@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/sjis.hpp"
 #include "screen/memory_backend.hpp"
 #include "screen/screen.hpp"
-#include "screen/sjis.hpp"
 #include "screen/strings.hpp"
 
 namespace {
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(start + static_cast<int>(line->size()) - 1 <= textscreen::kLastInputColumn,
           "the line runs past column 79");
     for (std::size_t i = 0; i < line->size();) {
-      const auto len = static_cast<std::size_t>(textscreen::sjis_char_length(*line, i));
-      const auto wc = textscreen::wide_from_sjis(line->substr(i, len));
+      const auto len = static_cast<std::size_t>(encoding::sjis_char_length(*line, i));
+      const auto wc = encoding::wide_from_sjis(line->substr(i, len));
       check(wc.has_value(), "a byte that is not part of a whole character");
       check(*wc >= 0x20 && *wc != 0x7F && (*wc < 0x80 || *wc >= 0xA0), "a control character");
       i += len;

@@ -9,15 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/sjis.hpp"
 #include "screen/canvas.hpp"
-#include "screen/sjis.hpp"
 
 namespace screen_literal {
 
 // Columns a UTF-8 text takes on the canvas: its Shift_JIS bytes.
-inline std::size_t columns(std::string_view utf8) {
-  return textscreen::sjis_from_utf8(utf8).size();
-}
+inline std::size_t columns(std::string_view utf8) { return encoding::sjis_from_utf8(utf8).size(); }
 
 // The canvas as a literal, for a failing test to show what it found.
 inline std::string literal_of(const textscreen::Canvas& canvas) {

@@ -133,11 +133,11 @@ TEST(Glyphs, ColumnsEqualBytes) {
   ASSERT_TRUE(locale.ok());
   struct Case {
     std::string utf8;
-    wchar_t first;
-    wchar_t second;
+    char32_t first;
+    char32_t second;
   };
-  for (const Case& c : {Case{"２", L'２', 0}, Case{"○", L'○', L' '}, Case{"※", L'※', L' '},
-                        Case{"→", L'→', L' '}, Case{"ｶ", L'ｶ', 0}, Case{"\\", L'\\', 0}}) {
+  for (const Case& c : {Case{"２", U'２', 0}, Case{"○", U'○', U' '}, Case{"※", U'※', U' '},
+                        Case{"→", U'→', U' '}, Case{"ｶ", U'ｶ', 0}, Case{"\\", U'\\', 0}}) {
     Canvas canvas;
     canvas.clear();
     const std::string bytes = sjis(c.utf8);

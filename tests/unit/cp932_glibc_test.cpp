@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "screen/sjis.hpp"
+#include "encoding/sjis.hpp"
 
 namespace {
 
-using textscreen::sjis_from_wide;
-using textscreen::wide_from_sjis;
+using encoding::sjis_from_wide;
+using encoding::wide_from_sjis;
 
 class Iconv {
  public:

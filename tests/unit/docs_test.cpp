@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "encoding/sjis.hpp"
 #include "main/program.hpp"
-#include "screen/size_notice.hpp"
-#include "screen/sjis.hpp"
 #include "table/table.hpp"
+#include "terminal/size_notice.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::vector<std::string> program_texts() {
   std::vector<std::string> texts;
   for (const std::string* t : {&squaring::prompt_text(), &squaring::quit_prompt_text(),
                                &squaring::too_long_text(), &table::progress_message()})
-    texts.push_back(textscreen::sjis_to_utf8(*t));
+    texts.push_back(encoding::sjis_to_utf8(*t));
   texts.push_back(textscreen::size_notice(60, 20));  // as the documents show it
   return texts;
 }

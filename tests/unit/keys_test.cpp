@@ -23,7 +23,7 @@ using textscreen::Key;
 using textscreen::KeyDecoder;
 using textscreen::KeyKind;
 
-Key text(wchar_t c) { return Key{KeyKind::Text, c}; }
+Key text(char32_t c) { return Key{KeyKind::Text, c}; }
 const Key kOther{KeyKind::Other};
 
 struct DecodeCase {
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Key{KeyKind::KillToEnd}, Key{KeyKind::Redraw}, Key{KeyKind::KillToStart},
                     Key{KeyKind::KillWord}, Key{KeyKind::Backspace}, kEnter, kEnter}},
         DecodeCase{"OtherControlCharactersAreText", "\t\x0e", {text('\t'), text(0x0e)}},
-        DecodeCase{"Utf8Text", "２乗", {text(L'２'), text(L'乗')}},
+        DecodeCase{"Utf8Text", "２乗", {text(U'２'), text(U'乗')}},
         DecodeCase{"MalformedUtf8",
                    "\xc3"
                    "2\xff",

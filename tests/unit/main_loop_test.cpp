@@ -363,7 +363,7 @@ TEST_P(MainLoop, EndsInTheExpectedState) {
   const LoopCase& c = GetParam();
   Session s(c.typed);
   EXPECT_EQ(s.run(), c.outcome);
-  EXPECT_EQ(textscreen::sjis_to_utf8(s.program.main.NIJYO), c.number);
+  EXPECT_EQ(encoding::sjis_to_utf8(s.program.main.NIJYO), c.number);
   EXPECT_EQ(s.program.main.I, c.pass);
   EXPECT_TRUE(screen_is(s.screen.canvas(), c.screen));
 }

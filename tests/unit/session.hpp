@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/sjis.hpp"
 #include "main/program.hpp"
 #include "screen/memory_backend.hpp"
-#include "screen/sjis.hpp"
 
 struct Session {
   explicit Session(std::string_view typed = {}) : keys(typed) {}
@@ -26,4 +26,4 @@ struct Session {
   squaring::Program program;
 };
 
-inline std::string sjis(std::string_view utf8) { return textscreen::sjis_from_utf8(utf8); }
+inline std::string sjis(std::string_view utf8) { return encoding::sjis_from_utf8(utf8); }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "screen/signals.hpp"
+#include "terminal/signals.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 
 import { chromium } from 'playwright-core';
 
-import { serve } from '../../web/serve.mjs';
+import { serve } from '../../scripts/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = process.env.SITE_DIR ?? join(here, '..', '..', 'build-web', 'site');

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace textscreen::cp932 {
+namespace encoding::cp932 {
 
 // Trail bytes run from 0x40 to 0xFC; 0x7F is never one, but keeps its place in a row.
 inline constexpr int kTrailFirst = 0x40;
@@ -30,4 +30,4 @@ struct Encoding {
 // convert to a code whose own character is another one, such as U+00A5 YEN SIGN to 0x5C.
 extern const std::span<const Encoding> kEncodings;
 
-}  // namespace textscreen::cp932
+}  // namespace encoding::cp932

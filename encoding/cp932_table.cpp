@@ -1,8 +1,8 @@
 // The CP932 code table, as glibc's iconv converts it. Written by
 // scripts/gen_cp932_table.py; change that, not this.
-#include "screen/cp932_table.hpp"
+#include "encoding/cp932_table.hpp"
 
-namespace textscreen::cp932 {
+namespace encoding::cp932 {
 
 // clang-format off
 const std::array<std::uint8_t, 256> kRowOfLead = {
@@ -2068,4 +2068,4 @@ const Encoding encodings[] = {
 
 const std::span<const Encoding> kEncodings = encodings;
 
-}  // namespace textscreen::cp932
+}  // namespace encoding::cp932

@@ -45,7 +45,7 @@ TEST_P(LineInput, ReadsTheEditedLine) {
   screen.PsLOCATE(c.col, 1);
   const auto line = screen.PsLINE_INPUT();
   ASSERT_TRUE(line.has_value());
-  EXPECT_EQ(textscreen::sjis_to_utf8(line->text), c.line);
+  EXPECT_EQ(encoding::sjis_to_utf8(line->text), c.line);
   EXPECT_FALSE(line->end_of_input);
   EXPECT_EQ(keys.bells(), c.bells);
   // The echo shows exactly the line, from where it started.

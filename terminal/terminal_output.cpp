@@ -1,4 +1,4 @@
-#include "screen/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <string>
 #include <type_traits>
 
-#include "screen/size_notice.hpp"
-#include "screen/sjis.hpp"
+#include "encoding/utf8.hpp"
+#include "terminal/size_notice.hpp"
 
 namespace textscreen {
 namespace {
@@ -73,12 +73,13 @@ void TerminalOutput::show_notice() {
   int n = 0;
   int width = 0;
   for (std::size_t i = 0; i < text.size() && n < kCols;) {
-    wchar_t wc = 0;
-    const std::size_t len = decode_utf8(text, i, wc);
+    char32_t cp = 0;
+    const std::size_t len = encoding::decode_utf8(text, i, cp);
     if (len == 0) break;
+    const auto wc = static_cast<wchar_t>(cp);
     width += wcwidth(wc);
     if (width > COLS) break;  // cut to the width, never wrapped
-    cells[static_cast<std::size_t>(n++)] = rendered(wc, kReversed);
+    cells[static_cast<std::size_t>(n++)] = rendered(cp, kReversed);
     i += len;
   }
   mvwadd_wchnstr(notice_, 0, 0, cells.data(), n);
@@ -141,7 +142,7 @@ const TerminalOutput::Entries& TerminalOutput::entries_for(const Canvas& view, i
                                               : kPlain;
   if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F) {
     Entries& e = ascii_[look * kAscii + cell.byte];
-    if (e.count == 0) e = rendered(Glyph{static_cast<wchar_t>(cell.byte)}, look);
+    if (e.count == 0) e = rendered(Glyph{cell.byte}, look);
     return e;
   }
   std::uint32_t key = cell.byte;
@@ -160,8 +161,8 @@ TerminalOutput::Entries TerminalOutput::rendered(const Glyph& g, Look look) cons
   return e;
 }
 
-cchar_t TerminalOutput::rendered(wchar_t wc, Look look) const {
-  const wchar_t text[2] = {wc, 0};
+cchar_t TerminalOutput::rendered(char32_t cp, Look look) const {
+  const wchar_t text[2] = {static_cast<wchar_t>(cp), 0};
   attr_t attr = A_NORMAL;
   short pair = 0;
   if (look == kHighlighted) {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "main/options.hpp"
 #include "main/program.hpp"
-#include "screen/terminal.hpp"
+#include "terminal/options.hpp"
+#include "terminal/terminal.hpp"
 
 namespace {
 

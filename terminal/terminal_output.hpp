@@ -60,7 +60,7 @@ class TerminalOutput {
   void hand_over_row(const Canvas& view, int row, int first, int last);
   const Entries& entries_for(const Canvas& view, int col, int row);
   Entries rendered(const Glyph& g, Look look) const;
-  cchar_t rendered(wchar_t wc, Look look) const;
+  cchar_t rendered(char32_t cp, Look look) const;
   void refresh(int top, int bottom);
 
   WINDOW* pad_ = nullptr;

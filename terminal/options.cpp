@@ -1,4 +1,4 @@
-#include "main/options.hpp"
+#include "terminal/options.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "screen/signals.hpp"
+#include "terminal/signals.hpp"
 
 #include <fcntl.h>
 #include <termios.h>

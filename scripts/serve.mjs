@@ -1,4 +1,4 @@
-// Serves the built site on 127.0.0.1 only: `node web/serve.mjs [SITE_DIR] [PORT]`. The port is
+// Serves the built site on 127.0.0.1 only: `node scripts/serve.mjs [SITE_DIR] [PORT]`. The port is
 // 8080 unless given; when it is taken, any free one. The tests and the benchmark import serve().
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';

@@ -1,4 +1,4 @@
-#include "screen/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,9 +14,9 @@
 #include <optional>
 #include <utility>
 
-#include "screen/signals.hpp"
-#include "screen/sjis.hpp"
-#include "screen/terminal_output.hpp"
+#include "encoding/sjis.hpp"
+#include "terminal/signals.hpp"
+#include "terminal/terminal_output.hpp"
 
 namespace textscreen {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/size_notice.hpp"
+#include "terminal/size_notice.hpp"
 
 namespace textscreen {
 

@@ -1,17 +1,19 @@
 // The line editor. The line is kept as Shift_JIS bytes made only of whole characters, since
 // nothing else is ever inserted; the cursor is a byte offset that always sits on a boundary.
+#include "screen/line_editor.hpp"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "screen/screen.hpp"
-#include "screen/sjis.hpp"
+#include "encoding/sjis.hpp"
+#include "encoding/utf8.hpp"
 #include "screen/strings.hpp"
 
 namespace textscreen {
 namespace {
 
-bool is_control(wchar_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+bool is_control(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
 
 constexpr std::string_view kFullWidthSpace = "\x81\x40";  // in Shift_JIS
 
@@ -76,8 +78,8 @@ class LineEditor {
     }
   }
 
-  void insert(wchar_t c) {
-    const auto bytes = is_control(c) ? std::nullopt : sjis_from_wide(c);
+  void insert(char32_t c) {
+    const auto bytes = is_control(c) ? std::nullopt : encoding::sjis_from_wide(c);
     const auto added = static_cast<int>(bytes ? bytes->size() : 0);
     const int last_column = col_ + static_cast<int>(text_.size()) + added - 1;
     if (!bytes || last_column > kLastInputColumn) {
@@ -101,7 +103,7 @@ class LineEditor {
   }
 
   std::size_t char_length(std::size_t at) const {
-    return static_cast<std::size_t>(sjis_char_length(text_, at));
+    return static_cast<std::size_t>(encoding::sjis_char_length(text_, at));
   }
 
   // The start of the character that ends at pos; 0 at the start.
