@@ -1,49 +1,19 @@
 // The built-in CP932 table against glibc's iconv, which the terminal program converted with
 // before: every one- and two-byte code, and every character, must convert as iconv has it.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
-#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "encoding/sjis.hpp"
+#include "tests/support/iconv.hpp"
 
 namespace {
 
 using encoding::sjis_from_wide;
 using encoding::wide_from_sjis;
-
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (ok()) iconv_close(cd_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's way of failing
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // All of in converted, or nullopt.
-  std::optional<std::string> convert(const void* in, std::size_t in_len) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::array<char, 16> out{};
-    auto* src = const_cast<char*>(static_cast<const char*>(in));
-    char* dst = out.data();
-    std::size_t src_left = in_len;
-    std::size_t dst_left = out.size();
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) ||
-        src_left != 0)
-      return std::nullopt;
-    return std::string(out.data(), out.size() - dst_left);
-  }
-
- private:
-  iconv_t cd_;
-};
+using test_support::Iconv;
 
 std::optional<wchar_t> glibc_wide(Iconv& cd, const std::string& code) {
   const auto out = cd.convert(code.data(), code.size());
