@@ -13,6 +13,7 @@
  */
 #define _POSIX_C_SOURCE 200809L
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -74,16 +75,12 @@ int main(int argc, char** argv) {
   snprintf(text, sizeof text, "%d\n", code);
   write_file(dir, "status", text);
 
-  /* What is typed from now on has no reader: it is taken and dropped. A read error is the
-   * terminal gone as well; an end of file is only Ctrl-D. */
-  for (;;) {
-    struct pollfd terminal = {.fd = STDIN_FILENO, .events = POLLIN};
-    if (poll(&terminal, 1, -1) < 0) {
-      if (errno == EINTR) continue;
-      return 0;
-    }
-    if (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) return 0;
-    char discarded[256];
-    if (read(STDIN_FILENO, discarded, sizeof discarded) < 0 && errno != EINTR) return 0;
+  /* Only the hang-up is waited for, which poll reports whatever the events asked: the wrapper
+   * may not be in the terminal's foreground group (with standard input from a pipe it is
+   * not), so it must not read. */
+  struct pollfd terminal = {.fd = open("/dev/tty", O_RDONLY | O_NOCTTY), .events = 0};
+  if (terminal.fd < 0) return 0;
+  while (poll(&terminal, 1, -1) < 0 && errno == EINTR) {
   }
+  return 0;
 }
