@@ -127,9 +127,9 @@ Tmux::~Tmux() {
   // Both end when their terminal goes: the program as a user's would, and the wrapper that
   // keeps the pane for the test. One that does not has it said, and is ended here, so that no
   // test leaves a process behind.
-  for (const auto& [file, path] :
-       {std::pair{"/pid", SQUARING_AID}, std::pair{"/wrapper", RUNWRAP}}) {
-    const int pid = std::atoi(read_file(dir_ + file).value_or("0").c_str());
+  for (const auto& process : {std::pair{"/pid", SQUARING_AID}, std::pair{"/wrapper", RUNWRAP}}) {
+    const std::string path = process.second;
+    const int pid = std::atoi(read_file(dir_ + process.first).value_or("0").c_str());
     if (pid <= 0 || poll_until(5, [&] { return !runs(pid, path); })) continue;
     ADD_FAILURE() << path << " (pid " << pid << ") still runs 5 s after its terminal went";
     kill(pid, SIGKILL);
