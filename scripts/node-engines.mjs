@@ -4,6 +4,7 @@
 // Reads the ranges npm's packages write: comparators (>= > <= < =), partial versions, x and
 // *, ~, ^, hyphen ranges and ||. A range it cannot read passes with a warning, as npm would.
 import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
 
 const lockfile = process.argv[2] ?? 'package-lock.json';
 const running = process.versions.node.split('.').map(Number);
@@ -105,7 +106,7 @@ for (const [path, entry] of Object.entries(packages)) {
 }
 if (refused.length) {
   console.error(
-    `node ${process.versions.node} on the PATH does not run the npm packages of ${lockfile}: ` +
+    `node ${process.versions.node} on the PATH does not run the npm packages of ${basename(lockfile)}: ` +
       `${refused.join('; ')}`,
   );
   process.exit(1);
