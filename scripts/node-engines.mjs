@@ -107,7 +107,8 @@ for (const [path, entry] of Object.entries(packages)) {
 if (refused.length) {
   console.error(
     `node ${process.versions.node} on the PATH does not run the npm packages of ${basename(lockfile)}: ` +
-      `${refused.join('; ')}`,
+      refused.slice(0, 3).join('; ') +
+      (refused.length > 3 ? `; and ${refused.length - 3} more` : ''),
   );
   process.exit(1);
 }
