@@ -10,10 +10,12 @@ JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 DEPS := scripts/install-deps
 
+# The page builds in build-web/ from its own preset, whatever PRESET says.
+WEB_PRESET = web
 # Each preset builds in build-PRESET/, the default one in build/.
 BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
-# The preset configured, if it is not yet; $(call prepare,DEPS) after the packages of
-# install-deps' target DEPS.
+# $(configure): the preset configured, unless it is already; $(call prepare,DEPS): the
+# packages of install-deps' target DEPS, then that.
 configure = { test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET); }
 prepare = $(DEPS) $(1) && $(configure)
 # $(call build,TARGETS): the preset's build, of only TARGETS if given.
@@ -121,7 +123,6 @@ lint:
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --prefer-offline --no-audit --no-fund
 
-WEB_PRESET = web
 web: web-deps node_modules/.package-lock.json
 	test -f build-$(WEB_PRESET)/CMakeCache.txt || cmake --preset $(WEB_PRESET)
 	cmake --build --preset $(WEB_PRESET) -j $(JOBS)
