@@ -1,7 +1,8 @@
-# A thin front end over CMake: each target installs the Debian packages it needs that are
-# missing (scripts/install-deps), configures its preset once, then builds and runs.
+# A thin front end over CMake. Every target installs the Debian packages it needs that are
+# missing (scripts/install-deps), configures its CMake preset once, builds, and runs what it
+# is for: a test preset, or a CMake target that runs something.
 #   make run    build the program alone and start it in this terminal
-#   make test   build and run every test (unit, end-to-end, the package and in a browser)
+#   make test   every test: unit, end-to-end and the package, then the page in Chromium
 #   make web    build the page into build-web/site; make web-serve serves it
 # PRESET picks another configuration for a target: CI builds with warnings as errors through
 # `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`.
@@ -9,63 +10,80 @@ JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 DEPS := scripts/install-deps
 
+# The page builds in build-web/ from its own preset, whatever PRESET says.
+WEB_PRESET = web
 # Each preset builds in build-PRESET/, the default one in build/.
 BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
-CONFIGURE = test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+# $(configure): the preset configured, unless it is already; $(call prepare,DEPS): the
+# packages of install-deps' target DEPS, then that.
+configure = { test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET); }
+prepare = $(DEPS) $(1) && $(configure)
+# $(call build,TARGETS): the preset's build, of only TARGETS if given.
+build = cmake --build $(BUILD) -j $(JOBS) $(if $(1),--target $(1))
 
-.PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web
+.PHONY: all build run test test-native test-web test-asan test-debian bench package lint fuzz \
+  clean web web-deps web-serve bench-web
 
 all: build
 
 build: PRESET = default
 build:
-	$(DEPS) test
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call prepare,test)
+	$(call build)
 
 # Only the program: no tests, nothing but the compiler, CMake and ncursesw needed, and quiet
 # (make's progress lines are dropped; warnings and errors still show).
 run: PRESET = run
 run:
 	@$(DEPS) run
-	@$(CONFIGURE) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target squaring-aid -- --no-print-directory 2>&1 \
+	@$(configure) >/dev/null
+	@$(call build,squaring-aid) -- --no-print-directory 2>&1 \
 	  | { grep -Ev '^(\[ *[0-9]+%\] |gmake)' || true; }; exit $${PIPESTATUS[0]}
 	./$(BUILD)/squaring-aid
 
-# Every test: unit, end-to-end and the package in PRESET's build, then the page in Chromium.
+# The native tests first, so that they run where the npm registry cannot be reached; then the
+# page, even when a native test failed. Fails when either part did, saying which.
 test: PRESET = default
-test: web
-	$(DEPS) test
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
+test:
+	@native=0; web=0; \
+	$(MAKE) --no-print-directory test-native PRESET=$(PRESET) || native=1; \
+	$(MAKE) --no-print-directory test-web || web=1; \
+	((native == 0)) || echo "make test: the native tests failed (unit, end-to-end, package)" >&2; \
+	((web == 0)) || echo "make test: the page's tests failed; its build needs the npm registry" \
+	  "(npm ci), emscripten and chromium" >&2; \
+	exit $$((native || web))
+
+test-native: PRESET = default
+test-native:
+	$(call prepare,test)
+	$(call build)
 	ctest --preset $(PRESET) -j $(JOBS)
-	ctest --preset web -j $(JOBS)
+
+test-web: web
+	ctest --preset $(WEB_PRESET) -j $(JOBS)
 
 test-asan: PRESET = asan
 test-asan:
-	$(DEPS) test-asan
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call prepare,test-asan)
+	$(call build)
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The README's commands on a minimal Debian 12 made from scratch (needs root).
+test-debian:
+	$(DEPS) test-debian
+	scripts/test-debian
 
 bench: PRESET = release
 bench:
-	$(DEPS) bench
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target compute_bench output_bench speed_bench
-	./$(BUILD)/bench/compute_bench
-	./$(BUILD)/bench/output_bench
-	./$(BUILD)/bench/speed_bench
+	$(call prepare,bench)
+	$(call build,run-bench)
 
 # The .deb in build-package/, checked by Debian's own checker: any error or warning fails.
 package: PRESET = package
 package:
-	$(DEPS) package
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && cpack
-	lintian --fail-on error,warning $(BUILD)/squaring-aid_*.deb
+	$(call prepare,package)
+	$(call build)
+	$(call build,deb)
 
 # Each fuzz target for FUZZ_SECONDS, starting from its seeds; what it finds to keep goes into
 # BUILD/corpus, and a crashing input into BUILD/crashes.
@@ -73,9 +91,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render
 fuzz: PRESET = fuzz
 fuzz:
-	$(DEPS) fuzz
-	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	$(call prepare,fuzz)
+	$(call build,$(FUZZ_TARGETS))
 	mkdir -p $(BUILD)/crashes
 	for t in $(FUZZ_TARGETS); do \
 	  seeds=tests/fuzz/seeds/$${t#fuzz_}; corpus=$(BUILD)/corpus/$${t#fuzz_}; \
@@ -95,7 +112,7 @@ SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp mai
 lint: PRESET = run
 lint:
 	$(DEPS) lint
-	$(CONFIGURE) >/dev/null
+	$(configure) >/dev/null
 	scripts/check-layers
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
 	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
@@ -107,11 +124,9 @@ lint:
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --prefer-offline --no-audit --no-fund
 
-build-web/CMakeCache.txt: | node_modules/.package-lock.json
-	cmake --preset web
-
-web: web-deps node_modules/.package-lock.json build-web/CMakeCache.txt
-	cmake --build --preset web -j $(JOBS)
+web: web-deps node_modules/.package-lock.json
+	test -f build-$(WEB_PRESET)/CMakeCache.txt || cmake --preset $(WEB_PRESET)
+	cmake --build --preset $(WEB_PRESET) -j $(JOBS)
 
 web-deps:
 	$(DEPS) web

@@ -5,11 +5,16 @@
  * The program gets a process group of its own, which becomes the terminal's foreground group,
  * so that Ctrl-C reaches it and not this wrapper. DIR/pid receives its process id; once it
  * has ended, DIR/status receives its exit status (128 + n for signal n) and DIR/stty what
- * `stty -a` says of the terminal afterwards (the controlling one, whatever stdin is). Then the
- * wrapper waits to be killed, keeping the pane and its last screen in place for the test to read.
+ * `stty -a` says of the terminal afterwards (the controlling one, whatever stdin is). DIR/wrapper
+ * receives the wrapper's own process id. Then the wrapper stays, keeping the pane and its last
+ * screen in place for the test to read, until the terminal goes: it watches the terminal for
+ * the hang-up itself, since it may have been started with SIGHUP ignored (as nohup does), and
+ * then it would never hear of it otherwise.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,6 +41,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* dir = argv[1];
+  char text[64];
+  snprintf(text, sizeof text, "%d\n", (int)getpid());
+  write_file(dir, "wrapper", text);
   signal(SIGTTOU, SIG_IGN);
   pid_t child = fork();
   if (child < 0) return 2;
@@ -47,7 +55,6 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   setpgid(child, child);
-  char text[64];
   snprintf(text, sizeof text, "%d\n", (int)child);
   write_file(dir, "pid", text);
 
@@ -67,5 +74,13 @@ int main(int argc, char** argv) {
   if (system(cmd) != 0) write_file(dir, "stty", "stty failed\n");
   snprintf(text, sizeof text, "%d\n", code);
   write_file(dir, "status", text);
-  for (;;) pause();
+
+  /* Only the hang-up is waited for, which poll reports whatever the events asked: the wrapper
+   * may not be in the terminal's foreground group (with standard input from a pipe it is
+   * not), so it must not read. */
+  struct pollfd terminal = {.fd = open("/dev/tty", O_RDONLY | O_NOCTTY), .events = 0};
+  if (terminal.fd < 0) return 0;
+  while (poll(&terminal, 1, -1) < 0 && errno == EINTR) {
+  }
+  return 0;
 }

@@ -79,7 +79,7 @@ Screen rows_of(std::string_view text) {
 
 Tmux::Tmux(const Options& options) {
   if (run("command -v tmux").empty()) throw std::runtime_error("tmux is not installed");
-  char dir_template[] = "/tmp/squaring-aid-e2e.XXXXXX";
+  char dir_template[] = E2E_TMP_PREFIX ".XXXXXX";
   if (mkdtemp(dir_template) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = dir_template;
   socket_ = dir_ + "/tmux.sock";
@@ -109,8 +109,31 @@ Tmux::Tmux(const Options& options) {
   alive_ = true;
 }
 
+namespace {
+
+// Whether pid is a process running the program at path, so that a pid read from a file of
+// long ago is not taken for the process that has it now.
+bool runs(int pid, const std::string& path) {
+  char exe[4096];
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  const ssize_t n = readlink(link.c_str(), exe, sizeof exe - 1);
+  return n > 0 && std::string_view(exe, n).starts_with(path) && process_running(pid);
+}
+
+}  // namespace
+
 Tmux::~Tmux() {
   kill_server();
+  // Both end when their terminal goes: the program as a user's would, and the wrapper that
+  // keeps the pane for the test. One that does not has it said, and is ended here, so that no
+  // test leaves a process behind.
+  for (const auto& process : {std::pair{"/pid", SQUARING_AID}, std::pair{"/wrapper", RUNWRAP}}) {
+    const std::string path = process.second;
+    const int pid = std::atoi(read_file(dir_ + process.first).value_or("0").c_str());
+    if (pid <= 0 || poll_until(5, [&] { return !runs(pid, path); })) continue;
+    ADD_FAILURE() << path << " (pid " << pid << ") still runs 5 s after its terminal went";
+    kill(pid, SIGKILL);
+  }
   const std::string reports = run("cat " + quote(dir_) + "/sanitizer.* 2>/dev/null");
   if (!reports.empty()) ADD_FAILURE() << "sanitizer report from the program:\n" << reports;
   run("rm -rf " + quote(dir_));
