@@ -15,6 +15,9 @@
 namespace windows {
 namespace {
 
+constexpr DWORD kBellHz = 1000;
+constexpr DWORD kBellMs = 30;
+
 // What the console was before the program took it over, to be put back.
 struct Saved {
   HANDLE in = INVALID_HANDLE_VALUE;
@@ -39,9 +42,18 @@ Held& held() {
   return h;
 }
 
+void write(HANDLE buffer, std::u16string_view text) {
+  const std::wstring wide(text.begin(), text.end());  // wchar_t is UTF-16 here
+  DWORD written = 0;
+  WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
 // Puts the console back, once; the caller holds the lock.
 void restore_locked(Held& h) {
   if (h.buffer == INVALID_HANDLE_VALUE) return;
+  // For a console that passes escape sequences on to a terminal (wine's), that terminal's
+  // wrapping and screen back; the program's own buffer, which is dropped, takes them too.
+  write(h.buffer, ConsoleOutput::kLeave);
   SetConsoleActiveScreenBuffer(h.saved.out);
   CloseHandle(h.buffer);
   h.buffer = INVALID_HANDLE_VALUE;
@@ -74,12 +86,6 @@ std::string describe(DWORD error) {
   return message.empty() ? "error " + std::to_string(error) : message;
 }
 
-void write(HANDLE buffer, const std::u16string& text) {
-  const std::wstring wide(text.begin(), text.end());  // wchar_t is UTF-16 here
-  DWORD written = 0;
-  WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-}
-
 }  // namespace
 
 struct Console::Impl {
@@ -108,8 +114,9 @@ struct Console::Impl {
     s.in = GetStdHandle(STD_INPUT_HANDLE);
     s.out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (GetConsoleMode(s.in, &s.in_mode) == 0 || GetConsoleMode(s.out, &s.out_mode) == 0) {
-      error = "standard input and output must be a console: start it from a Command Prompt, "
-              "PowerShell or Windows Terminal, not through a pipe or a file";
+      error =
+          "standard input and output must be a console: start it from a Command Prompt, "
+          "PowerShell or Windows Terminal, not through a pipe or a file";
       return false;
     }
     s.input_code_page = GetConsoleCP();
@@ -117,9 +124,9 @@ struct Console::Impl {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(s.out, &info);
     const std::lock_guard guard(h.lock);
-    h.buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
+    h.buffer =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (h.buffer == INVALID_HANDLE_VALUE) {
       error = "cannot create a screen buffer: " + describe(GetLastError());
       return false;
@@ -128,9 +135,9 @@ struct Console::Impl {
     const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
     const SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
     if (width > 0 && height > 0) SetConsoleScreenBufferSize(h.buffer, COORD{width, height});
-    escapes = SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT |
-                                           ENABLE_VIRTUAL_TERMINAL_PROCESSING |
-                                           DISABLE_NEWLINE_AUTO_RETURN) != 0;
+    escapes =
+        SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                     DISABLE_NEWLINE_AUTO_RETURN) != 0;
     if (!escapes) SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT);
     // Keys one by one and resizes, nothing echoed; Ctrl-C comes as a key, read in order.
     if (SetConsoleMode(s.in, ENABLE_WINDOW_INPUT) == 0 ||
@@ -173,8 +180,18 @@ struct Console::Impl {
     }
     if (!with_cursor) return;
     const int col = std::clamp(cursor.first, 0, std::max(window.cols - 1, 0));
-    SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(col),
-                                             static_cast<SHORT>(cursor.second)});
+    const auto row = static_cast<SHORT>(cursor.second);
+    if (escapes) {
+      // The cursor's place as an escape sequence too, for a console that passes them on to a
+      // terminal of its own and moves that terminal's cursor relative to where it thinks it
+      // is (wine's). Written where it fits on the row, so that it never wraps there.
+      const std::u16string place = cursor_position(col, row);
+      const int room = std::max(window.cols - static_cast<int>(place.size()), 0);
+      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(std::min(col, room)), row});
+      write(h.buffer, place);
+    } else {
+      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(col), row});
+    }
     cursor_info.bVisible = TRUE;
     SetConsoleCursorInfo(h.buffer, &cursor_info);
   }
@@ -192,9 +209,8 @@ struct Console::Impl {
         cells.push_back(info);
       }
     SMALL_RECT region{0, 0, static_cast<SHORT>(cols - 1), textscreen::kRows - 1};
-    WriteConsoleOutputW(buffer, cells.data(),
-                        COORD{static_cast<SHORT>(cols), textscreen::kRows}, COORD{0, 0},
-                        &region);
+    WriteConsoleOutputW(buffer, cells.data(), COORD{static_cast<SHORT>(cols), textscreen::kRows},
+                        COORD{0, 0}, &region);
   }
 
   void repaint() {
@@ -236,12 +252,13 @@ struct Console::Impl {
     }
   }
 
+  // Beep rather than a BEL written out: conhost with escape sequences plays a BEL as a sound
+  // of the user's theme, often none, and wine's console drops it, where Beep reaches both
+  // (wine passes it on to its terminal as a BEL). Short, as it holds the program meanwhile.
   void bell(const textscreen::Canvas& shown) {
     canvas = &shown;
     show(false);
-    Held& h = held();
-    const std::lock_guard guard(h.lock);
-    if (h.buffer != INVALID_HANDLE_VALUE) write(h.buffer, u"\a");
+    Beep(kBellHz, kBellMs);
   }
 };
 

@@ -27,10 +27,7 @@ void append_utf16(std::u16string& out, char32_t c) {
   }
 }
 
-// The cursor to (col, row), both from 0.
-void append_position(std::u16string& out, int col, int row) {
-  append_ascii(out, "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H");
-}
+void append_position(std::u16string& out, int col, int row) { out += cursor_position(col, row); }
 
 // Bright yellow for the highlight: the dark yellow of a console's palette is hard to read on
 // its black.
@@ -112,6 +109,12 @@ void append_row(std::vector<Piece>& pieces, const Canvas& canvas, int row, int c
 
 }  // namespace
 
+std::u16string cursor_position(int col, int row) {
+  std::u16string out;
+  append_ascii(out, "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H");
+  return out;
+}
+
 std::string size_notice(Size size) {
   return "画面が小さすぎます（80x24 以上が必要、いまは " + std::to_string(size.cols) + "x" +
          std::to_string(size.rows) + "）";
@@ -120,8 +123,8 @@ std::string size_notice(Size size) {
 std::vector<Piece> ConsoleOutput::update(const Canvas& canvas, Size size) {
   std::vector<Piece> pieces;
   const bool whole = !shown_valid_ || size != shown_size_;
-  // Nothing ever wraps: a row that reaches the right edge stays on its own line.
-  if (whole) pieces.push_back(Piece{0, 0, u"\x1b[?7l"});
+  if (!entered_) pieces.push_back(Piece{0, 0, std::u16string(kEnter)});
+  entered_ = true;
   const bool small = size.cols < 80 || size.rows < kRows;
   // On a small window its last row is the notice's, and the rows below it are not shown.
   const int rows = small ? std::clamp(size.rows - 1, 0, kRows) : kRows;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/canvas.hpp"
@@ -24,9 +25,9 @@ namespace windows {
 inline constexpr int kPieceColumns = 16;
 
 struct Piece {
-  int row = 0;            // where the piece starts, from 0
-  int col = 0;            // the first column it writes, for a console that places it itself
-  std::u16string text;    // UTF-16, with its cursor position and colour as escape sequences
+  int row = 0;          // where the piece starts, from 0
+  int col = 0;          // the first column it writes, for a console that places it itself
+  std::u16string text;  // UTF-16, with its cursor position and colour as escape sequences
 };
 
 // The size of the console window, in cells.
@@ -52,8 +53,18 @@ inline constexpr std::uint16_t kAttrReverse = 0x4000;    // COMMON_LVB_REVERSE_V
 inline constexpr std::uint16_t kAttrLeading = 0x0100;    // COMMON_LVB_LEADING_BYTE
 inline constexpr std::uint16_t kAttrTrailing = 0x0200;   // COMMON_LVB_TRAILING_BYTE
 
+// The cursor to (col, row), both from 0, as an escape sequence.
+std::u16string cursor_position(int col, int row);
+
 class ConsoleOutput {
  public:
+  // What a run's first update begins with, and what is written at its end: the alternate
+  // screen and no wrapping at the right edge, then both as they were. The program has a screen
+  // buffer of its own, so on Windows this changes nothing outside it; a console that passes
+  // the sequences on to a terminal (wine's) keeps that terminal's screen too.
+  static constexpr std::u16string_view kEnter = u"\x1b[?1049h\x1b[?7l";
+  static constexpr std::u16string_view kLeave = u"\x1b[?7h\x1b[?1049l";
+
   // The pieces that bring the console up to date with the canvas, for a console window of the
   // given size. A row that goes on past the window's right edge ends in a ">" in reverse video
   // there; a window smaller than 80x24 gets a notice on its last row saying so.
@@ -68,6 +79,7 @@ class ConsoleOutput {
   textscreen::Canvas shown_;  // the canvas as the console was last sent it
   Size shown_size_;
   bool shown_valid_ = false;  // false until the first update, and after forget()
+  bool entered_ = false;      // kEnter has been sent
 };
 
 // The notice on the last row of a console window smaller than the screen, in UTF-8.

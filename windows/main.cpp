@@ -20,11 +20,10 @@ bool put(DWORD which, std::string_view utf8) {
   if (GetConsoleMode(handle, &mode) != 0) {
     const std::u16string text = windows::utf16_from_utf8(utf8);
     const std::wstring wide(text.begin(), text.end());
-    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                         nullptr) != 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
+           0;
   }
-  return WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) !=
-             0 &&
+  return WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) != 0 &&
          written == utf8.size();
 }
 

@@ -43,8 +43,7 @@ std::string utf8_from_utf16(std::u16string_view text) {
 
 Answer answer_for(std::u16string_view arg) {
   if (arg == u"--help" || arg == u"-h" || arg == u"/?") return {std::string(kUsage), {}, 0};
-  if (arg == u"--version" || arg == u"-V")
-    return {"squaring-aid " SQUARING_VERSION "\r\n", {}, 0};
+  if (arg == u"--version" || arg == u"-V") return {"squaring-aid " SQUARING_VERSION "\r\n", {}, 0};
   return {{},
           "squaring-aid: unknown option '" + utf8_from_utf16(arg) +
               "'\r\nTry 'squaring-aid --help' for more information.\r\n",

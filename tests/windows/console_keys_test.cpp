@@ -46,7 +46,9 @@ TEST(ConsoleKeys, EachRecordBecomesTheKeyATerminalWouldGive) {
       {"Escape, no character in wine", {true, 0x1B, 0, 0, 1}, "\x1b", {KeyKind::Other}},
       {"Ctrl-U", {true, 0x55, 0x15, windows::kLeftCtrl, 1}, "\x15", {KeyKind::KillToStart}},
       {"Alt-x", {true, 0x58, u'x', windows::kLeftAlt, 1}, "\x1bx", {KeyKind::Other}},
-      {"AltGr-@", {true, 0x51, u'@', windows::kRightAlt | windows::kLeftCtrl, 1}, "@",
+      {"AltGr-@",
+       {true, 0x51, u'@', windows::kRightAlt | windows::kLeftCtrl, 1},
+       "@",
        {KeyKind::Text, U'@'}},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,7 @@ TEST(ConsoleOutput, SendsEveryRowFirstThenOnlyTheRowsThatChange) {
   ConsoleOutput output;
   Canvas canvas = blank();
   const auto first = output.update(canvas, Size{});
-  EXPECT_EQ(first.front().text, u"\x1b[?7l");  // no wrapping at the right edge
+  EXPECT_EQ(first.front().text, ConsoleOutput::kEnter);  // the alternate screen, no wrapping
   EXPECT_EQ(rows_sent(first).size(), 24U);
   EXPECT_TRUE(output.update(canvas, Size{}).empty());
   canvas.write(0, 5, "1.41", kNormal);
@@ -52,7 +52,9 @@ TEST(ConsoleOutput, SendsEveryRowFirstThenOnlyTheRowsThatChange) {
   // A new size, or a console whose contents are unknown, gets every row again.
   EXPECT_EQ(rows_sent(output.update(canvas, Size{100, 30})).size(), 24U);
   output.forget();
-  EXPECT_EQ(rows_sent(output.update(canvas, Size{100, 30})).size(), 24U);
+  const auto again = output.update(canvas, Size{100, 30});
+  EXPECT_EQ(rows_sent(again).size(), 24U);
+  EXPECT_NE(again.front().text, ConsoleOutput::kEnter);  // entered once, left once
 }
 
 TEST(ConsoleOutput, WritesShortPiecesEachPlacedByItsOwnPosition) {
@@ -82,26 +84,28 @@ TEST(ConsoleOutput, WritesShortPiecesEachPlacedByItsOwnPosition) {
 
 TEST(ConsoleOutput, MarksARowCutAtTheWindowsRightEdge) {
   Canvas canvas = blank();
-  canvas.write(0, 0, std::string(81, '9'), kNormal);     // the longest result row
-  canvas.write(77, 1, "ab" + sjis("乗"), kNormal);        // a character the mark would halve
-  canvas.write(0, 2, std::string(80, '8'), kNormal);     // fits exactly
+  canvas.write(0, 0, std::string(81, '9'), kNormal);  // the longest result row
+  canvas.write(77, 1, "ab" + sjis("乗"), kNormal);    // a character the mark would halve
+  canvas.write(0, 2, std::string(80, '8'), kNormal);  // fits exactly
   ConsoleOutput output;
   const auto pieces = output.update(canvas, Size{80, 24});
   auto row_pieces = [&](int row) {
     std::vector<std::u16string> out;
     for (const Piece& p : pieces)
-      if (p.row == row && !p.text.ends_with(u"\x1b[2K") && p.text != u"\x1b[?7l")
+      if (p.row == row && !p.text.ends_with(u"\x1b[2K") && p.text != ConsoleOutput::kEnter)
         out.push_back(p.text);
     return out;
   };
   EXPECT_EQ(row_pieces(0).back(), u"\x1b[1;80H\x1b[0;7m>\x1b[0m");
-  EXPECT_EQ(row_pieces(0)[row_pieces(0).size() - 2], u"\x1b[1;65H\x1b[0m" + std::u16string(15, u'9'));
-  EXPECT_EQ(row_pieces(1), (std::vector<std::u16string>{u"\x1b[2;78H\x1b[0mab",
-                                                        u"\x1b[2;80H\x1b[0;7m>\x1b[0m"}));
+  EXPECT_EQ(row_pieces(0)[row_pieces(0).size() - 2],
+            u"\x1b[1;65H\x1b[0m" + std::u16string(15, u'9'));
+  EXPECT_EQ(row_pieces(1),
+            (std::vector<std::u16string>{u"\x1b[2;78H\x1b[0mab", u"\x1b[2;80H\x1b[0;7m>\x1b[0m"}));
   EXPECT_EQ(row_pieces(2).back(), u"\x1b[3;65H\x1b[0m" + std::u16string(16, u'8'));
   // Wide enough, nothing is cut.
   ConsoleOutput wide;
-  for (const Piece& p : wide.update(canvas, Size{120, 30})) EXPECT_EQ(p.text.find(u'>'), std::u16string::npos);
+  for (const Piece& p : wide.update(canvas, Size{120, 30}))
+    EXPECT_EQ(p.text.find(u'>'), std::u16string::npos);
 }
 
 TEST(ConsoleOutput, ASmallWindowGetsTheNoticeOnItsLastRow) {
