@@ -3,6 +3,7 @@
 #   make run    build the program alone and start it in this terminal
 #   make test   build and run every test (unit, end-to-end, the package and in a browser)
 #   make web    build the page into build-web/site; make web-serve serves it
+#   make windows  cross-build the Windows program, its zip and installer into build-windows/
 # PRESET picks another configuration for a target: CI builds with warnings as errors through
 # `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`.
 JOBS ?= $(shell nproc)
@@ -13,7 +14,8 @@ DEPS := scripts/install-deps
 BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 CONFIGURE = test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
 
-.PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web
+.PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web \
+        windows test-windows
 
 all: build
 
@@ -35,7 +37,7 @@ run:
 
 # Every test: unit, end-to-end and the package in PRESET's build, then the page in Chromium.
 test: PRESET = default
-test: web
+test: web test-windows
 	$(DEPS) test
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -123,3 +125,16 @@ web-serve: web
 # Page load to the first prompt and Enter to the full table in headless Chromium, and the size.
 bench-web: web
 	node bench/web_bench.mjs
+
+# The Windows console program, cross-built with mingw-w64: build-windows/squaring-aid.exe, its
+# zip and its installer. Its tests run under wine, in a wine prefix kept in build-windows/;
+# the prefix's wine server is ended afterwards.
+windows:
+	$(DEPS) windows
+	test -f build-windows/CMakeCache.txt || cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: windows
+	ctest --preset windows -j $(JOBS); status=$$?; \
+	  WINEPREFIX=$(CURDIR)/build-windows/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; \
+	  exit $$status

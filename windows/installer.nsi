@@ -2,7 +2,8 @@
 ; Start-menu entry and an uninstaller, listed in Settings' Apps. It needs no administrator:
 ; everything goes under the user's own folders and registry.
 ;   makensis -DVERSION=1.0.0 -DDIST=dist -DOUTFILE=setup.exe installer.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program; it runs where the program does.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
