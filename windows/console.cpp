@@ -150,7 +150,7 @@ struct Console::Impl {
     return true;
   }
 
-  Size size() const {
+  static Size size() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(held().buffer, &info) == 0) return {};
     return {info.srWindow.Right - info.srWindow.Left + 1,
@@ -278,7 +278,7 @@ textscreen::Key Console::read_key(const textscreen::Canvas& canvas, int col, int
 
 void Console::bell(const textscreen::Canvas& canvas) { impl_->bell(canvas); }
 
-void Console::close() { Impl::close(); }
+void Console::close() { impl_->close(); }
 
 std::string Console::closed_reason() const { return impl_->closed_reason; }
 

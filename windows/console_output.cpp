@@ -168,7 +168,7 @@ std::vector<ConsoleCell> ConsoleOutput::cells(const Canvas& canvas, int row, int
       here = {static_cast<char16_t>(g.first), attr};
       continue;
     }
-    auto& next = out[static_cast<std::size_t>(col + 1)];
+    auto& next = out[static_cast<std::size_t>(col) + 1];
     if (g.second == 0) {
       here = {static_cast<char16_t>(g.first), static_cast<std::uint16_t>(attr | kAttrLeading)};
       next = {static_cast<char16_t>(g.first), static_cast<std::uint16_t>(attr | kAttrTrailing)};

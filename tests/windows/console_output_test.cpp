@@ -28,6 +28,7 @@ Canvas blank() {
 
 std::vector<std::u16string> texts(const std::vector<Piece>& pieces) {
   std::vector<std::u16string> out;
+  out.reserve(pieces.size());
   for (const Piece& p : pieces) out.push_back(p.text);
   return out;
 }
