@@ -29,10 +29,10 @@ void append_utf16(std::u16string& out, char32_t c) {
 
 void append_position(std::u16string& out, int col, int row) { out += cursor_position(col, row); }
 
-// Bright yellow for the highlight: the dark yellow of a console's palette is hard to read on
-// its black.
+// The highlight is palette colour 136, a dark yellow that reads on a light background as on
+// a dark one, as on a terminal; a console's bright yellow is lost on white.
 std::string_view colour_sequence(std::uint8_t colour) {
-  return colour == textscreen::kHighlight ? "\x1b[0;93m" : "\x1b[0m";
+  return colour == textscreen::kHighlight ? "\x1b[0;38;5;136m" : "\x1b[0m";
 }
 
 int last_used_column(const Canvas& canvas, int row) {

@@ -48,7 +48,7 @@ struct ConsoleCell {
 
 // The console's attribute bits that the program uses.
 inline constexpr std::uint16_t kAttrNormal = 0x0007;     // grey on black
-inline constexpr std::uint16_t kAttrHighlight = 0x000E;  // yellow
+inline constexpr std::uint16_t kAttrHighlight = 0x0006;  // dark yellow, colour 6 itself
 inline constexpr std::uint16_t kAttrReverse = 0x4000;    // COMMON_LVB_REVERSE_VIDEO
 inline constexpr std::uint16_t kAttrLeading = 0x0100;    // COMMON_LVB_LEADING_BYTE
 inline constexpr std::uint16_t kAttrTrailing = 0x0200;   // COMMON_LVB_TRAILING_BYTE

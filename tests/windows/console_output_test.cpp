@@ -68,8 +68,8 @@ TEST(ConsoleOutput, WritesShortPiecesEachPlacedByItsOwnPosition) {
   canvas.write(0, 3, std::string(40, '7'), kNormal);
   const std::vector<std::u16string> expected = {
       u"\x1b[3;1H\x1b[0m\x1b[2K",
-      u"\x1b[3;1H\x1b[0;93m２",
-      u"\x1b[3;3H\x1b[0;93m乗",
+      u"\x1b[3;1H\x1b[0;38;5;136m２",
+      u"\x1b[3;3H\x1b[0;38;5;136m乗",
       u"\x1b[3;6H\x1b[0m1.41",
       u"\x1b[3;11H\x1b[0m○ ",
       u"\x1b[3;13H\x1b[0mx",

@@ -78,9 +78,9 @@ done
 [[ $(row 1) == "1.41" ]] || fail "the number row is '$(row 1)'"
 [[ $(row 3) == "$progress" ]] || fail "the progress row is '$(row 3)'"
 # The squares in the highlight, the candidates not.
-"${tmux[@]}" capture-pane -p -e -t smoke -S 5 -E 5 | grep -q $'\e\[93m1\.988100' ||
+"${tmux[@]}" capture-pane -p -e -t smoke -S 5 -E 5 | grep -q $'\e\[38;5;136m1\.988100' ||
   fail "the first square is not highlighted"
-"${tmux[@]}" capture-pane -p -e -t smoke -S 4 -E 4 | grep -q $'\e\[93m' &&
+"${tmux[@]}" capture-pane -p -e -t smoke -S 4 -E 4 | grep -q $'\e\[38;5;136m' &&
   fail "the first candidate is highlighted"
 sleep 1
 bells=$(tr -cd '\a' <"$work/pane.log" | wc -c)
