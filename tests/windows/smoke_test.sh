@@ -2,7 +2,8 @@
 # The Windows program end to end, under wine in a tmux pane of 80x24: typing 1.41 and Enter
 # draws the ten candidates with their exact squares and rings ten bells, "*" and Enter brings
 # the quit prompt and "1" ends it with status 0 and the screen put back; Ctrl-C ends a run
-# with STATUS_CONTROL_C_EXIT; --help answers through a pipe in UTF-8.
+# with STATUS_CONTROL_C_EXIT, typed and sent from outside; --help answers through a pipe in
+# UTF-8.
 #   tests/windows/smoke_test.sh SQUARING-AID.EXE WINEPREFIX
 set -euo pipefail
 exe=$(realpath "$1")
@@ -103,6 +104,18 @@ status=$(wait_for_status)
 [[ $status == $((0xC000013A & 0xFF)) ]] || fail "status $status after Ctrl-C"
 "${tmux[@]}" capture-pane -p -t smoke | grep -q '２乗する数' && fail "the screen is left after Ctrl-C"
 echo "Ctrl-C: status $status (STATUS_CONTROL_C_EXIT), the screen put back"
+
+# Ctrl-C from outside comes through the console's handler, as Ctrl-Break and a closed window
+# do: wine turns SIGINT into CTRL_C_EVENT. (Wine's console makes one of a typed Ctrl-C too,
+# where Windows, with processed input off, gives the program the key.)
+start
+wait_for_row 0 "$prompt"
+program=$(pgrep -P "$("${tmux[@]}" display -p -t smoke '#{pane_pid}')")
+kill -INT "$program"
+status=$(wait_for_status)
+[[ $status == $((0xC000013A & 0xFF)) ]] || fail "status $status after CTRL_C_EVENT"
+"${tmux[@]}" capture-pane -p -t smoke | grep -q '２乗する数' && fail "the screen is left after CTRL_C_EVENT"
+echo "CTRL_C_EVENT: status $status, the screen put back"
 
 help=$("$wine_run" "$prefix" "$exe" --help | tr -d '\r')
 grep -q '^Usage: squaring-aid' <<<"$help" || fail "--help did not answer"
