@@ -93,7 +93,8 @@ clean:
 # clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
 # checks in .clang-tidy) and cppcheck over the program's sources. clang-tidy reads the compile
 # commands of the run build, which needs no test packages.
-SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp)
+SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp) \
+  windows/console_keys.cpp windows/console_output.cpp windows/messages.cpp
 lint: PRESET = run
 lint:
 	$(DEPS) lint
