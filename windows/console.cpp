@@ -37,8 +37,9 @@ struct Held {
   HANDLE buffer = INVALID_HANDLE_VALUE;  // the program's own screen buffer, while it is active
 };
 
+// Never destroyed: a console event may still come while exit() runs the destructors.
 Held& held() {
-  static Held h;
+  static Held& h = *new Held;
   return h;
 }
 
