@@ -4,6 +4,7 @@
 #   make run    build the program alone and start it in this terminal
 #   make test   every test: unit, end-to-end and the package, then the page in Chromium
 #   make web    build the page into build-web/site; make web-serve serves it
+#   make windows  cross-build the Windows program, its zip and installer into build-windows/
 # PRESET picks another configuration for a target: CI builds with warnings as errors through
 # `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`.
 JOBS ?= $(shell nproc)
@@ -21,8 +22,8 @@ prepare = $(DEPS) $(1) && $(configure)
 # $(call build,TARGETS): the preset's build, of only TARGETS if given.
 build = cmake --build $(BUILD) -j $(JOBS) $(if $(1),--target $(1))
 
-.PHONY: all build run test test-native test-web test-asan test-debian bench package lint fuzz \
-  clean web web-deps web-serve bench-web
+.PHONY: all build run test test-native test-web test-windows test-asan test-debian bench package \
+  lint fuzz clean web web-deps web-serve bench-web windows
 
 all: build
 
@@ -45,13 +46,15 @@ run:
 # page, even when a native test failed. Fails when either part did, saying which.
 test: PRESET = default
 test:
-	@native=0; web=0; \
+	@native=0; web=0; windows=0; \
 	$(MAKE) --no-print-directory test-native PRESET=$(PRESET) || native=1; \
 	$(MAKE) --no-print-directory test-web || web=1; \
+	$(MAKE) --no-print-directory test-windows || windows=1; \
 	((native == 0)) || echo "make test: the native tests failed (unit, end-to-end, package)" >&2; \
 	((web == 0)) || echo "make test: the page's tests failed; its build needs the npm registry" \
 	  "(npm ci), emscripten and chromium" >&2; \
-	exit $$((native || web))
+	((windows == 0)) || echo "make test: the Windows program's tests under wine failed" >&2; \
+	exit $$((native || web || windows))
 
 test-native: PRESET = default
 test-native:
@@ -108,7 +111,8 @@ clean:
 # clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
 # checks in .clang-tidy) and cppcheck over the program's sources. clang-tidy reads the compile
 # commands of the run build, which needs no test packages.
-SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp)
+SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp) \
+  windows/console_keys.cpp windows/console_output.cpp windows/messages.cpp
 lint: PRESET = run
 lint:
 	$(DEPS) lint
@@ -138,3 +142,16 @@ web-serve: web
 # Page load to the first prompt and Enter to the full table in headless Chromium, and the size.
 bench-web: web
 	node bench/web_bench.mjs
+
+# The Windows console program, cross-built with mingw-w64: build-windows/squaring-aid.exe, its
+# zip and its installer. Its tests run under wine, in a wine prefix kept in build-windows/;
+# the prefix's wine server is ended afterwards.
+windows:
+	$(DEPS) windows
+	test -f build-windows/CMakeCache.txt || cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: windows
+	ctest --preset windows -j $(JOBS); status=$$?; \
+	  WINEPREFIX=$(CURDIR)/build-windows/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; \
+	  exit $$status

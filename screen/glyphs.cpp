@@ -1,38 +1,32 @@
 #include "screen/glyphs.hpp"
 
-#include <cwchar>
 #include <string>
 
 #include "encoding/sjis.hpp"
+#include "screen/widths.hpp"
 
 namespace textscreen {
-namespace {
-
-// The locale's width: every code point CP932 decodes to fits a 32-bit wchar_t.
-int width_of(char32_t cp) { return wcwidth(static_cast<wchar_t>(cp)); }
-
-}  // namespace
 
 Glyph glyph_for(const Canvas& canvas, int col, int row) {
   const Cell& cell = canvas.at(col, row);
   if (cell.part == Cell::Part::Single) {
     if (cell.byte >= 0x20 && cell.byte < 0x7F) return {static_cast<char32_t>(cell.byte)};
     const auto wc = encoding::wide_from_sjis(std::string(1, static_cast<char>(cell.byte)));
-    if (wc && width_of(*wc) == 1) return {*wc};
+    if (wc && columns_of(*wc) == 1) return {*wc};
     return {};
   }
   const std::string two{static_cast<char>(cell.byte),
                         static_cast<char>(canvas.at(col + 1, row).byte)};
   const auto wc = encoding::wide_from_sjis(two);
-  const int width = wc ? width_of(*wc) : -1;
+  const int width = wc ? columns_of(*wc) : -1;
   if (width == 2) return {*wc};
   if (width == 1) return {*wc, U' '};
   return {kPlaceholder, kPlaceholder};
 }
 
 int glyph_columns(const Glyph& g) {
-  int columns = width_of(g.first);
-  if (g.second != 0) columns += width_of(g.second);
+  int columns = columns_of(g.first);
+  if (g.second != 0) columns += columns_of(g.second);
   return columns;
 }
 

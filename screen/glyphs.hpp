@@ -2,9 +2,10 @@
 //
 // A canvas character takes as many columns as it has bytes, and the terminal must give it
 // exactly that many, or every later character of the row would move. Most two-byte characters
-// are two columns wide on a terminal, but glibc gives a few of them ("○", "※", "→") one
-// column; those are followed by a space. A byte that is not part of a whole character, or a
-// character the terminal cannot show, becomes a one-column placeholder for each byte.
+// are two columns wide on a terminal, but glibc gives those below U+3000 ("○", "※", "→",
+// Greek, Cyrillic, the box drawing) one column; those are followed by a space. A byte that is not
+// part of a whole character, or a character the terminal cannot show, becomes a one-column
+// placeholder for each byte.
 #pragma once
 
 #include "screen/canvas.hpp"
@@ -19,7 +20,7 @@ struct Glyph {
 };
 
 // The glyph for the character that starts at (col, row); not for the trail half of one.
-// Widths are those of the current locale (wcwidth).
+// Widths are the program's own (widths.hpp), the same in every locale and on every system.
 Glyph glyph_for(const Canvas& canvas, int col, int row);
 
 // Columns the glyph takes on the terminal; always the character's byte count.

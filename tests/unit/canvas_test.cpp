@@ -1,9 +1,8 @@
 #include "screen/canvas.hpp"
 
-#include <clocale>
-
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -110,27 +109,10 @@ TEST(Screen, PrintAdvancesCursorAndUsesTextColour) {
 
 namespace {
 
-// Sets the process locale for one test and puts the one before it back, so that no later test
-// runs in a locale it did not choose.
-class LocaleGuard {
- public:
-  explicit LocaleGuard(const char* name) : before_(std::setlocale(LC_ALL, nullptr)) {
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~LocaleGuard() { std::setlocale(LC_ALL, before_.c_str()); }
-  LocaleGuard(const LocaleGuard&) = delete;
-  LocaleGuard& operator=(const LocaleGuard&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  std::string before_;  // the locale's name as setlocale gave it, copied before it changes
-  bool ok_ = false;     // whether the locale asked for was set
-};
-
-// Every character must take exactly its byte count in columns on the terminal.
+// Every character must take exactly its byte count in columns on the terminal, whatever the
+// locale: this runs in the C locale, where wcwidth would know no Japanese at all.
 TEST(Glyphs, ColumnsEqualBytes) {
-  const LocaleGuard locale("C.UTF-8");
-  ASSERT_TRUE(locale.ok());
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
   struct Case {
     std::string utf8;
     char32_t first;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 #include "session.hpp"
@@ -45,7 +44,6 @@ TEST(PageOutput, SendsOnlyTheRowsThatChanged) {
 }
 
 TEST(PageOutput, PinsTheColumnAfterTwoByteCharactersAndColoursTheHighlight) {
-  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
   Canvas canvas;
   canvas.clear();
   PageOutput page;

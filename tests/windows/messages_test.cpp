@@ -1,0 +1,42 @@
+// What the Windows program says on its command line: the usage, the version and a refusal,
+// with Windows' line ends, and an argument in any script shown back as it was typed.
+#include "windows/messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool lines_end_in_crlf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  return !text.empty() && text.ends_with("\r\n");
+}
+
+TEST(Messages, AnswersHelpAndVersionAndRefusesTheRest) {
+  for (const char16_t* arg : {u"--help", u"-h", u"/?"}) {
+    const windows::Answer a = windows::answer_for(arg);
+    EXPECT_EQ(a.status, 0);
+    EXPECT_TRUE(a.err.empty());
+    EXPECT_NE(a.out.find("Usage: squaring-aid"), std::string::npos);
+    EXPECT_NE(a.out.find("使い方"), std::string::npos);
+    EXPECT_TRUE(lines_end_in_crlf(a.out));
+  }
+  const windows::Answer version = windows::answer_for(u"--version");
+  EXPECT_EQ(version.out, "squaring-aid " SQUARING_VERSION "\r\n");
+  EXPECT_EQ(version.status, 0);
+
+  const windows::Answer refused = windows::answer_for(u"--平方\xD842\xDFB7");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(refused.out.empty());
+  EXPECT_TRUE(refused.err.starts_with("squaring-aid: unknown option '--平方𠮷'\r\n"));
+  EXPECT_TRUE(lines_end_in_crlf(refused.err));
+}
+
+TEST(Messages, Utf16FromUtf8KeepsEveryCharacterAndMarksBrokenBytes) {
+  EXPECT_EQ(windows::utf16_from_utf8("a平𠮷"), u"a平\xD842\xDFB7");
+  EXPECT_EQ(windows::utf16_from_utf8("a\xE5\xB9"), u"a\xFFFD\xFFFD");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The Windows program end to end, under wine in a tmux pane of 80x24: typing 1.41 and Enter
+# draws the ten candidates with their exact squares and rings ten bells, "*" and Enter brings
+# the quit prompt and "1" ends it with status 0 and the screen put back; Ctrl-C ends a run
+# with STATUS_CONTROL_C_EXIT, typed and sent from outside; --help answers through a pipe in
+# UTF-8.
+#   tests/windows/smoke_test.sh SQUARING-AID.EXE WINEPREFIX
+set -euo pipefail
+exe=$(realpath "$1")
+prefix=$(realpath -m "$2")
+wine_run=$(realpath "$(dirname "$0")/../../windows/wine-run")
+work=$(mktemp -d)
+# A tmux server of its own for each run, ended at the end.
+runs=0
+tmux=()
+sockets=()
+socket_dir=${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)
+end_all() {
+  for s in "${sockets[@]}"; do
+    tmux -L "$s" kill-server 2>/dev/null || true
+    rm -f "$socket_dir/$s"
+  done
+  rm -rf "$work"
+}
+trap end_all EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the pane:" >&2
+  "${tmux[@]}" capture-pane -p -t smoke >&2 || true
+  exit 1
+}
+
+row() { "${tmux[@]}" capture-pane -p -t smoke -S "$1" -E "$1" | sed 's/ *$//'; }
+
+# Waits up to 60 s for row $1 to read $2.
+wait_for_row() {
+  for _ in $(seq 600); do
+    [[ $(row "$1") == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "row $1 is '$(row "$1")', not '$2'"
+}
+
+wait_for_status() {
+  for _ in $(seq 300); do
+    [[ -s $work/status ]] && { cat "$work/status"; return 0; }
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+
+# A run in a new pane; what reaches the terminal is logged, for counting the bells.
+start() {
+  rm -f "$work/status" "$work/pane.log"
+  ((${#tmux[@]} == 0)) || "${tmux[@]}" kill-server 2>/dev/null || true
+  runs=$((runs + 1))
+  sockets+=("squaring-aid-smoke-$$-$runs")
+  tmux=(tmux -L "${sockets[-1]}" -f /dev/null)
+  "${tmux[@]}" new-session -d -s smoke -x 80 -y 24 -e LANG=C.UTF-8 \
+    "'$wine_run' '$prefix' '$exe'; echo \$? >'$work/status'; sleep 600"
+  "${tmux[@]}" pipe-pane -t smoke -o "cat >>'$work/pane.log'"
+}
+
+prompt="          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）"
+progress="          次の桁を加え、結果を出力します。"
+quit="     終了しますか。（Ｙ＝１，はじめに＝９）　　　　"
+
+start
+wait_for_row 0 "$prompt"
+"${tmux[@]}" send-keys -t smoke 1.41 Enter
+# The squares worked out here, apart from the program: 1.41d squared is (1410 + d)^2 / 10^6.
+wait_for_row 23 "2.013561"
+for d in $(seq 0 9); do
+  n=$((1410 + d))
+  wait_for_row $((4 + 2 * d)) "1.41$d"
+  wait_for_row $((5 + 2 * d)) "$(printf '%d.%06d' $((n * n / 1000000)) $((n * n % 1000000)))"
+done
+[[ $(row 1) == "1.41" ]] || fail "the number row is '$(row 1)'"
+[[ $(row 3) == "$progress" ]] || fail "the progress row is '$(row 3)'"
+# The squares in the highlight, the candidates not.
+"${tmux[@]}" capture-pane -p -e -t smoke -S 5 -E 5 | grep -q $'\e\[38;5;136m1\.988100' ||
+  fail "the first square is not highlighted"
+"${tmux[@]}" capture-pane -p -e -t smoke -S 4 -E 4 | grep -q $'\e\[38;5;136m' &&
+  fail "the first candidate is highlighted"
+sleep 1
+bells=$(tr -cd '\a' <"$work/pane.log" | wc -c)
+[[ $bells == 10 ]] || fail "$bells bells for one table, not 10"
+echo "table of 1.41: 20 rows as worked out, $bells bells"
+
+"${tmux[@]}" send-keys -t smoke '*' Enter
+wait_for_row 23 "$quit"
+"${tmux[@]}" send-keys -t smoke 1
+status=$(wait_for_status)
+[[ $status == 0 ]] || fail "status $status after 1 at the quit prompt"
+"${tmux[@]}" capture-pane -p -t smoke | grep -q '1\.988100' && fail "the table is left on the screen"
+echo "* then 1: status 0, the screen put back"
+
+start
+wait_for_row 0 "$prompt"
+"${tmux[@]}" send-keys -t smoke 1.4 C-c
+status=$(wait_for_status)
+# STATUS_CONTROL_C_EXIT, 0xC000013A, of which a Unix status keeps the low byte.
+[[ $status == $((0xC000013A & 0xFF)) ]] || fail "status $status after Ctrl-C"
+"${tmux[@]}" capture-pane -p -t smoke | grep -q '２乗する数' && fail "the screen is left after Ctrl-C"
+echo "Ctrl-C: status $status (STATUS_CONTROL_C_EXIT), the screen put back"
+
+# Ctrl-C from outside comes through the console's handler, as Ctrl-Break and a closed window
+# do: wine turns SIGINT into CTRL_C_EVENT. (Wine's console makes one of a typed Ctrl-C too,
+# where Windows, with processed input off, gives the program the key.)
+start
+wait_for_row 0 "$prompt"
+program=$(pgrep -P "$("${tmux[@]}" display -p -t smoke '#{pane_pid}')")
+kill -INT "$program"
+status=$(wait_for_status)
+[[ $status == $((0xC000013A & 0xFF)) ]] || fail "status $status after CTRL_C_EVENT"
+"${tmux[@]}" capture-pane -p -t smoke | grep -q '２乗する数' && fail "the screen is left after CTRL_C_EVENT"
+echo "CTRL_C_EVENT: status $status, the screen put back"
+
+help=$("$wine_run" "$prefix" "$exe" --help | tr -d '\r')
+grep -q '^Usage: squaring-aid' <<<"$help" || fail "--help did not answer"
+grep -q '^使い方: squaring-aid' <<<"$help" || fail "--help's Japanese is not UTF-8 in a pipe"
+echo "--help through a pipe: UTF-8"

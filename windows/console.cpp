@@ -1,0 +1,286 @@
+#include "windows/console.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "screen/keys.hpp"
+#include "windows/console_keys.hpp"
+#include "windows/console_output.hpp"
+
+namespace windows {
+namespace {
+
+constexpr DWORD kBellHz = 1000;
+constexpr DWORD kBellMs = 30;
+
+// What the console was before the program took it over, to be put back.
+struct Saved {
+  HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE out = INVALID_HANDLE_VALUE;  // the console's own screen buffer
+  DWORD in_mode = 0;
+  DWORD out_mode = 0;
+  UINT input_code_page = 0;
+  UINT output_code_page = 0;
+};
+
+// The console as the program holds it. One for the process: a console has one set of modes.
+// The lock is held while the program writes to the console, so that a Ctrl-C or a closing
+// window, told on a thread of its own, never puts the console back in the middle of a write.
+struct Held {
+  std::mutex lock;
+  Saved saved;
+  HANDLE buffer = INVALID_HANDLE_VALUE;  // the program's own screen buffer, while it is active
+};
+
+// Never destroyed: a console event may still come while exit() runs the destructors.
+Held& held() {
+  static Held& h = *new Held;
+  return h;
+}
+
+void write(HANDLE buffer, std::u16string_view text) {
+  const std::wstring wide(text.begin(), text.end());  // wchar_t is UTF-16 here
+  DWORD written = 0;
+  WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+// Puts the console back, once; the caller holds the lock.
+void restore_locked(Held& h) {
+  if (h.buffer == INVALID_HANDLE_VALUE) return;
+  // For a console that passes escape sequences on to a terminal (wine's), that terminal's
+  // wrapping and screen back; the program's own buffer, which is dropped, takes them too.
+  write(h.buffer, ConsoleOutput::kLeave);
+  SetConsoleActiveScreenBuffer(h.saved.out);
+  CloseHandle(h.buffer);
+  h.buffer = INVALID_HANDLE_VALUE;
+  SetConsoleMode(h.saved.in, h.saved.in_mode);
+  SetConsoleMode(h.saved.out, h.saved.out_mode);
+  SetConsoleCP(h.saved.input_code_page);
+  SetConsoleOutputCP(h.saved.output_code_page);
+}
+
+[[noreturn]] void end_interrupted() {
+  Held& h = held();
+  h.lock.lock();  // never given back: the process ends here
+  restore_locked(h);
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+// Ctrl-C (from another program: typed, it comes as a key), Ctrl-Break, the window closed, the
+// user logging off: the console is put back, and the process ends as Windows would end it.
+BOOL WINAPI on_console_event(DWORD /*event*/) { end_interrupted(); }
+
+std::string describe(DWORD error) {
+  std::vector<char> text(512);
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+                                 text.data(), static_cast<DWORD>(text.size()), nullptr);
+  std::string message(text.data(), n);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+}  // namespace
+
+struct Console::Impl {
+  ConsoleOutput output;
+  bool escapes = true;  // the buffer takes escape sequences; else it is given cells
+  KeyTranslator translator;
+  textscreen::KeyDecoder keys;
+  const textscreen::Canvas* canvas = nullptr;  // what is shown, for a repaint during a wait
+  std::pair<int, int> cursor{0, 0};
+  std::string closed_reason = "the console's input has ended";
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() { close(); }
+
+  static void close() {
+    Held& h = held();
+    const std::lock_guard guard(h.lock);
+    restore_locked(h);
+  }
+
+  bool start(std::string& error) {
+    Held& h = held();
+    Saved& s = h.saved;
+    s.in = GetStdHandle(STD_INPUT_HANDLE);
+    s.out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (GetConsoleMode(s.in, &s.in_mode) == 0 || GetConsoleMode(s.out, &s.out_mode) == 0) {
+      error =
+          "standard input and output must be a console: start it from a Command Prompt, "
+          "PowerShell or Windows Terminal, not through a pipe or a file";
+      return false;
+    }
+    s.input_code_page = GetConsoleCP();
+    s.output_code_page = GetConsoleOutputCP();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(s.out, &info);
+    const std::lock_guard guard(h.lock);
+    h.buffer =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (h.buffer == INVALID_HANDLE_VALUE) {
+      error = "cannot create a screen buffer: " + describe(GetLastError());
+      return false;
+    }
+    // As big as the window, so that it has no scroll bars; a failure leaves the default.
+    const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+    const SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+    if (width > 0 && height > 0) SetConsoleScreenBufferSize(h.buffer, COORD{width, height});
+    escapes =
+        SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                     DISABLE_NEWLINE_AUTO_RETURN) != 0;
+    if (!escapes) SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT);
+    // Keys one by one and resizes, nothing echoed; Ctrl-C comes as a key, read in order.
+    if (SetConsoleMode(s.in, ENABLE_WINDOW_INPUT) == 0 ||
+        SetConsoleActiveScreenBuffer(h.buffer) == 0) {
+      error = "cannot take over the console: " + describe(GetLastError());
+      restore_locked(h);
+      return false;
+    }
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+    return true;
+  }
+
+  static Size size() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(held().buffer, &info) == 0) return {};
+    return {info.srWindow.Right - info.srWindow.Left + 1,
+            info.srWindow.Bottom - info.srWindow.Top + 1};
+  }
+
+  void show(bool with_cursor) {
+    if (canvas == nullptr) return;
+    Held& h = held();
+    const std::lock_guard guard(h.lock);
+    if (h.buffer == INVALID_HANDLE_VALUE) return;
+    CONSOLE_CURSOR_INFO cursor_info{};
+    GetConsoleCursorInfo(h.buffer, &cursor_info);
+    cursor_info.bVisible = FALSE;
+    SetConsoleCursorInfo(h.buffer, &cursor_info);
+    const Size window = size();
+    if (escapes) {
+      for (const Piece& piece : output.update(*canvas, window)) {
+        // The console's cursor goes to the piece's row first, where its own bookkeeping
+        // expects the text: a console that keeps the escape sequences as text (wine's) then
+        // never wraps or scrolls because of them.
+        SetConsoleCursorPosition(h.buffer, COORD{0, static_cast<SHORT>(piece.row)});
+        write(h.buffer, piece.text);
+      }
+    } else {
+      write_cells(h.buffer, window);
+    }
+    if (!with_cursor) return;
+    const int col = std::clamp(cursor.first, 0, std::max(window.cols - 1, 0));
+    const auto row = static_cast<SHORT>(cursor.second);
+    if (escapes) {
+      // The cursor's place as an escape sequence too, for a console that passes them on to a
+      // terminal of its own and moves that terminal's cursor relative to where it thinks it
+      // is (wine's). Written where it fits on the row, so that it never wraps there.
+      const std::u16string place = cursor_position(col, row);
+      const int room = std::max(window.cols - static_cast<int>(place.size()), 0);
+      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(std::min(col, room)), row});
+      write(h.buffer, place);
+    } else {
+      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(col), row});
+    }
+    cursor_info.bVisible = TRUE;
+    SetConsoleCursorInfo(h.buffer, &cursor_info);
+  }
+
+  // The whole screen as cells, for a console without escape sequences.
+  void write_cells(HANDLE buffer, Size window) const {
+    const int cols = std::min(window.cols, textscreen::kCols);
+    if (cols <= 0) return;
+    std::vector<CHAR_INFO> cells;
+    for (int row = 0; row < textscreen::kRows; ++row)
+      for (const ConsoleCell& cell : ConsoleOutput::cells(*canvas, row, cols)) {
+        CHAR_INFO info{};
+        info.Char.UnicodeChar = static_cast<WCHAR>(cell.ch);
+        info.Attributes = cell.attributes;
+        cells.push_back(info);
+      }
+    SMALL_RECT region{0, 0, static_cast<SHORT>(cols - 1), textscreen::kRows - 1};
+    WriteConsoleOutputW(buffer, cells.data(), COORD{static_cast<SHORT>(cols), textscreen::kRows},
+                        COORD{0, 0}, &region);
+  }
+
+  void repaint() {
+    output.forget();
+    show(true);
+  }
+
+  textscreen::Key read_key(const textscreen::Canvas& shown, int col, int row) {
+    canvas = &shown;
+    cursor = {col, row};
+    show(true);
+    for (;;) {
+      // Each key record is a whole key, so a key begun is all there is of it: a lone Escape
+      // need not wait for more.
+      std::optional<textscreen::Key> key = keys.next();
+      if (!key) key = keys.flush();
+      if (key && key->kind == textscreen::KeyKind::Redraw) {
+        repaint();
+        continue;
+      }
+      if (key) return *key;
+      INPUT_RECORD record{};
+      DWORD count = 0;
+      if (ReadConsoleInputW(held().saved.in, &record, 1, &count) == 0) {
+        closed_reason = "cannot read the console: " + describe(GetLastError());
+        return textscreen::Key{textscreen::KeyKind::Closed};
+      }
+      if (count == 0) continue;
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        repaint();
+      } else if (record.EventType == KEY_EVENT) {
+        const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+        const ConsoleKey console_key{k.bKeyDown != 0, k.wVirtualKeyCode,
+                                     static_cast<char16_t>(k.uChar.UnicodeChar),
+                                     k.dwControlKeyState, k.wRepeatCount};
+        if (KeyTranslator::is_ctrl_c(console_key)) end_interrupted();
+        keys.append(translator.bytes_for(console_key));
+      }
+    }
+  }
+
+  // Beep rather than a BEL written out: conhost with escape sequences plays a BEL as a sound
+  // of the user's theme, often none, and wine's console drops it, where Beep reaches both
+  // (wine passes it on to its terminal as a BEL). Short, as it holds the program meanwhile.
+  void bell(const textscreen::Canvas& shown) {
+    canvas = &shown;
+    show(false);
+    Beep(kBellHz, kBellMs);
+  }
+};
+
+Console::Console(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Console::~Console() = default;
+
+std::unique_ptr<Console> Console::open(std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  if (!impl->start(error)) return nullptr;
+  return std::unique_ptr<Console>(new Console(std::move(impl)));
+}
+
+textscreen::Key Console::read_key(const textscreen::Canvas& canvas, int col, int row) {
+  return impl_->read_key(canvas, col, row);
+}
+
+void Console::bell(const textscreen::Canvas& canvas) { impl_->bell(canvas); }
+
+void Console::close() { impl_->close(); }
+
+std::string Console::closed_reason() const { return impl_->closed_reason; }
+
+}  // namespace windows

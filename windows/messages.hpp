@@ -1,0 +1,24 @@
+// What the Windows program says on its command line, kept free of the Windows API so that it
+// is tested on every system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace windows {
+
+// The answer to the first argument: what to write to standard output and to standard error,
+// in UTF-8 with CRLF line ends, and the exit status.
+struct Answer {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+// --help or /? (0), --version (0), or anything else, refused (2).
+Answer answer_for(std::u16string_view arg);
+
+// UTF-8 as UTF-16; a byte that is not part of a whole character becomes U+FFFD.
+std::u16string utf16_from_utf8(std::string_view utf8);
+
+}  // namespace windows
