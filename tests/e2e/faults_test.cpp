@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "proc.hpp"
 #include "screens.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "session.hpp"
-#include "tests/support/screen_literal.hpp"
+#include "tests/support/canvas_literal.hpp"
 
 namespace {
 

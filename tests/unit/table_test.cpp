@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "session.hpp"
-#include "tests/support/screen_literal.hpp"
+#include "tests/support/canvas_literal.hpp"
 
 namespace {
 
