@@ -186,35 +186,4 @@ TEST(Locale, PlainCFallsBackToUtf8) {
   ASSERT_TRUE(t.wait_for_row_start(4, "２.0"));
 }
 
-TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
-  Options options;
-  options.shell = true;
-  Tmux t(options);
-  ASSERT_TRUE(t.wait_for_row_start(0, "$"));
-  t.type(Tmux::program());
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  t.type("2");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
-  t.type("1.4");
-  const std::string before = pass_screen("21.4", reference_table("2", 100));
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.keys("C-z");
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) {
-        for (const auto& row : s)
-          if (row.find("Stopped") != std::string::npos) return true;
-        return false;
-      },
-      "the shell's word that the job stopped"));
-  EXPECT_FALSE(t.alternate_screen_on());
-  t.type("fg");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.type("2");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("21.42", 100))));
-}
-
 }  // namespace

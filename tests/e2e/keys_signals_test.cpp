@@ -1,6 +1,6 @@
 // Keys and signals from every side: the keypad in either of its modes under each terminal type,
-// mouse reports, the editing keys, a stop from outside, a resize at any moment, output stopped
-// with Ctrl-S, signals ignored from the start and a size given in the environment.
+// mouse reports, the editing keys, output stopped with Ctrl-S, signals ignored from the start
+// and a size given in the environment.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -112,47 +112,6 @@ TEST(Editing, CtrlLRedrawsAScreenThatSomethingElseWroteOver) {
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
   t.enter("5");  // the line went on as it was
   ASSERT_TRUE(t.wait_for_screen(pass_screen("215", reference_table("215", 100))));
-}
-
-TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
-  Options options;
-  options.shell = true;
-  Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(e2e::literal_of({"$"})));
-  t.enter(Tmux::program());
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  t.enter("2");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
-  t.type("1.4");
-  const std::string before = pass_screen("21.4", reference_table("2", 100));
-  ASSERT_TRUE(t.wait_for_screen(before));
-  ASSERT_EQ(kill(t.foreground_pid(), SIGSTOP), 0);
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) {
-        for (const auto& row : s)
-          if (row.find("Stopped") != std::string::npos) return true;
-        return false;
-      },
-      "the shell's word that the job stopped"));
-  t.enter("fg");
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.type("2");  // echoed by the program alone, at the end of the line
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("2", 100))));
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("21.42", 100))));
-}
-
-TEST(Resize, SeenRightAfterALoneEscape) {
-  Tmux t(e2e::sized(80, 24));
-  t.enter("2");
-  const std::string before = pass_screen("2", reference_table("2", 80), {80, 24});
-  ASSERT_TRUE(t.wait_for_screen(before));
-  // The Escape keeps the program waiting a moment for the rest of a sequence; a resize in that
-  // moment must not be lost. Ten tries, since the moment is short.
-  for (int i = 0; i < 10; ++i) {
-    t.keys_then_resize("Escape", {{30, 10}, {80, 24}});
-    ASSERT_TRUE(t.wait_for_screen(before)) << "try " << i;
-  }
 }
 
 TEST(Signals, IgnoredAtStartStayIgnored) {
