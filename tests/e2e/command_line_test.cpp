@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/named_cases.hpp"
+
 namespace {
 
 struct Outcome {
@@ -72,8 +74,6 @@ struct Case {
   std::string err;         // all of standard error
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 const std::string kUsageStart = "使い方: squaring-aid [--help | --version]\n";
 const std::string kVersion = "squaring-aid " SQUARING_VERSION "\n";
 const std::string kHint = "Try 'squaring-aid --help' for more information.\n";
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "",
              "squaring-aid: unknown option '--bogus'\n" + kHint}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // The usage is whole: both languages, the keys and where the manual is.
 TEST(CommandLineHelp, TellsBothLanguagesTheKeysAndTheManual) {

@@ -8,6 +8,7 @@
 
 #include "proc.hpp"
 #include "screens.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
@@ -45,9 +46,6 @@ struct SignalCase {
   const char* key = nullptr;  // the key that sends it through the terminal; else kill(2)
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-
 class EndedBySignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalThenDiesOfIt) {
@@ -69,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                          SignalCase{"SIGTERM", SIGTERM},
                                          SignalCase{"SIGQUIT", SIGQUIT},
                                          SignalCase{"SIGHUP", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 // Every other signal whose default action ends a process. SIGSEGV and SIGABRT as kill sends
 // them, not as a fault of the program's own would.
@@ -82,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SIGIO", SIGIO}, SignalCase{"SIGPWR", SIGPWR},
                     SignalCase{"SIGSYS", SIGSYS}, SignalCase{"SIGRTMIN", SIGRTMIN},
                     SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGABRT", SIGABRT}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(EndedByUser, OneAtTheQuitPromptGivesStatusZero) {
   Tmux t;
@@ -138,9 +136,6 @@ struct RefusalCase {
   std::string message;
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
-
 class Refused : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refused, OneLineOnStandardErrorAndStatusOne) {
@@ -174,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "terminal type 'no-such-terminal' is unknown or cannot be used"},
                     RefusalCase{"TermDumb", "TERM=dumb LC_ALL=C.UTF-8", "", "",
                                 "terminal type 'dumb' cannot move the cursor"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "screens.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
@@ -25,8 +26,6 @@ struct KeypadCase {
   const char* term;
   bool application;  // the keypad left in application mode, where it sends ESC O and a letter
 };
-
-void PrintTo(const KeypadCase& c, std::ostream* os) { *os << c.name; }
 
 class Keypad : public testing::TestWithParam<KeypadCase> {};
 
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Keypad,
                                          KeypadCase{"Screen", "screen", true},
                                          KeypadCase{"Linux", "linux", true},
                                          KeypadCase{"XtermNumericMode", "xterm-256color", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 TEST(Mouse, ReportsOfAnOldTerminalModeAreSwallowedWhole) {
   Tmux t;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tmux.hpp"
 
 namespace {
@@ -21,9 +22,6 @@ struct ResizeCase {
   std::string typed;    // the half-typed line
   std::string small;    // the screen at 40x10
 };
-
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
 
 class Resize : public testing::TestWithParam<ResizeCase> {};
 
@@ -83,7 +81,7 @@ const char* const kTableAt40x10 = R"(
 INSTANTIATE_TEST_SUITE_P(Cases, Resize,
                          testing::Values(ResizeCase{"OnAFreshScreen", "", "12", kFreshAt40x10},
                                          ResizeCase{"OverATable", "2", "12", kTableAt40x10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 TEST(Resize, SeenRightAfterALoneEscape) {
   Tmux t(e2e::sized(80, 24));

@@ -12,6 +12,7 @@
 
 #include "screens.hpp"
 #include "sgr.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/reference.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
@@ -183,6 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Highlight,
                                          Look{"Colours8", "TERM=screen", "33", true},
                                          Look{"NoColor", "NO_COLOR=1", "1", false},
                                          Look{"NoColorEmpty", "NO_COLOR=", "38;5;136", true}),
-                         [](const auto& info) { return info.param.name; });
+                         case_name);
 
 }  // namespace
