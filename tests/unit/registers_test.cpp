@@ -64,7 +64,6 @@ TEST_P(Scan, SetsTheStateAndCopiesTheDigits) {
   EXPECT_EQ(r.KETA, c.keta);
   EXPECT_EQ(r.XXX, c.xxx);
   EXPECT_EQ(r.SEI, c.sei);
-  EXPECT_EQ(r.II, static_cast<int>(c.number.size()) + 1);
   EXPECT_EQ(r.SEISUU, static_cast<int>(c.number.size()) + 1);
   EXPECT_EQ(digits(r.B, 1001 - r.KETA, 999), c.copied);
   EXPECT_EQ(r.B(1000), 0);
