@@ -4,7 +4,8 @@
 #   make test   build and run every test (unit, end-to-end, the package and in a browser)
 #   make web    build the page into build-web/site; make web-serve serves it
 # PRESET picks another configuration for a target: CI builds with warnings as errors through
-# `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`.
+# `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`, and
+# WEB_PRESET the page's: `make test PRESET=ci WEB_PRESET=ci-web`.
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 DEPS := scripts/install-deps
@@ -12,6 +13,8 @@ DEPS := scripts/install-deps
 # Each preset builds in build-PRESET/, the default one in build/.
 BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 CONFIGURE = test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
+WEB_PRESET ?= web
+WEB_BUILD = $(if $(filter web,$(WEB_PRESET)),build-web,build-$(WEB_PRESET))
 
 .PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web
 
@@ -40,7 +43,7 @@ test: web
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
-	ctest --preset web -j $(JOBS)
+	ctest --preset $(WEB_PRESET) -j $(JOBS)
 
 test-asan: PRESET = asan
 test-asan:
@@ -88,17 +91,26 @@ fuzz:
 clean:
 	rm -rf build build-*/
 
-# clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
-# checks in .clang-tidy) and cppcheck over the program's sources. clang-tidy reads the compile
-# commands of the run build, which needs no test packages.
+# clang-format (every C and C++ file must be as .clang-format lays it out), shellcheck over the
+# shell scripts, clang-tidy (the checks in .clang-tidy) over the program, the page and the
+# tests, and cppcheck over the program's sources. clang-tidy reads the compile commands of the
+# default build, which has the tests; the page's backend and entry point, which only Emscripten
+# builds, it reads as Emscripten's compiler does, against Emscripten's system headers.
 SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp)
-lint: PRESET = run
+TIDY_SOURCES = $(SOURCES) web/page_output.cpp $(wildcard tests/*/*.cpp)
+TIDY_WASM_SOURCES = web/main.cpp web/page_backend.cpp
+TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
+  --sysroot=/usr/share/emscripten/cache/sysroot -I .
+SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers $(wildcard tests/package/*.sh)
+lint: PRESET = default
 lint:
 	$(DEPS) lint
 	$(CONFIGURE) >/dev/null
 	scripts/check-layers
+	shellcheck $(SHELL_SCRIPTS)
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
-	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
+	echo $(TIDY_SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
+	echo $(TIDY_WASM_SOURCES) | xargs -n 1 -P $(JOBS) sh -c 'clang-tidy --quiet "$$0" -- $(TIDY_WASM_FLAGS)'
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
 	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)
 
@@ -107,11 +119,11 @@ lint:
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --prefer-offline --no-audit --no-fund
 
-build-web/CMakeCache.txt: | node_modules/.package-lock.json
-	cmake --preset web
+$(WEB_BUILD)/CMakeCache.txt: | node_modules/.package-lock.json
+	cmake --preset $(WEB_PRESET)
 
-web: web-deps node_modules/.package-lock.json build-web/CMakeCache.txt
-	cmake --build --preset web -j $(JOBS)
+web: web-deps node_modules/.package-lock.json $(WEB_BUILD)/CMakeCache.txt
+	cmake --build --preset $(WEB_PRESET) -j $(JOBS)
 
 web-deps:
 	$(DEPS) web

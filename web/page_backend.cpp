@@ -28,10 +28,13 @@ EM_ASYNC_JS(void, page_ended, (), { await Module.page.ended(); });
 // clang-format on
 
 namespace web {
+namespace {
 
-void PageBackend::send(const std::u32string& text) {
+void send(const std::u32string& text) {
   if (!text.empty()) page_write(text.data(), static_cast<int>(text.size()));
 }
+
+}  // namespace
 
 textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col, int row) {
   send(output_.update(canvas, std::pair{col, row}));

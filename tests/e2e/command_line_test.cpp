@@ -49,6 +49,7 @@ Outcome run(const std::vector<std::string>& args, const std::string& stdout_path
   std::vector<std::string> words = {SQUARING_AID};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = -1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "screens.hpp"
@@ -19,9 +20,8 @@ using e2e::Tmux;
 
 // Whether the shell has said that its job stopped.
 bool says_stopped(const e2e::Screen& s) {
-  for (const auto& row : s)
-    if (row.find("Stopped") != std::string::npos) return true;
-  return false;
+  return std::ranges::any_of(
+      s, [](const std::string& row) { return row.find("Stopped") != std::string::npos; });
 }
 
 TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {

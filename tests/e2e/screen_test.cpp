@@ -149,9 +149,8 @@ bool holds(const std::string& params, const std::string& wanted) {
 }
 
 bool sets_a_colour(const std::string& params) {
-  for (int p : numbers_of(params))
-    if ((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) return true;
-  return false;
+  return std::ranges::any_of(numbers_of(params),
+                             [](int p) { return (p >= 30 && p <= 49) || (p >= 90 && p <= 107); });
 }
 
 TEST_P(Highlight, ResultRowsInTheColourTheTerminalCanShow) {

@@ -51,7 +51,7 @@ TEST_P(LineInput, ReadsTheEditedLine) {
             std::string(static_cast<std::size_t>(c.col), ' ') + c.line);
 }
 
-const std::string s = "";  // keeps the table below readable
+const std::string s;  // "", short, so that the table below stays readable
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineInput,
