@@ -6,7 +6,8 @@
 #   make web    build the page into build-web/site; make web-serve serves it
 #   make windows  cross-build the Windows program, its zip and installer into build-windows/
 # PRESET picks another configuration for a target: CI builds with warnings as errors through
-# `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`.
+# `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`, and
+# WEB_PRESET the page's: `make test PRESET=ci WEB_PRESET=ci-web`.
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 DEPS := scripts/install-deps
@@ -108,18 +109,28 @@ fuzz:
 clean:
 	rm -rf build build-*/
 
-# clang-format (every C and C++ file must be as .clang-format lays it out), clang-tidy (the
-# checks in .clang-tidy) and cppcheck over the program's sources. clang-tidy reads the compile
-# commands of the run build, which needs no test packages.
+# clang-format (every C and C++ file must be as .clang-format lays it out), shellcheck over the
+# shell scripts, clang-tidy (the checks in .clang-tidy) over the program, the page and the
+# tests, and cppcheck over the program's sources. clang-tidy reads the compile commands of the
+# default build, which has the tests; the page's backend and entry point, which only Emscripten
+# builds, it reads as Emscripten's compiler does, against Emscripten's system headers.
 SOURCES = $(wildcard encoding/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp) \
   windows/console_keys.cpp windows/console_output.cpp windows/messages.cpp
-lint: PRESET = run
+TIDY_SOURCES = $(SOURCES) web/page_output.cpp $(wildcard tests/*/*.cpp)
+TIDY_WASM_SOURCES = web/main.cpp web/page_backend.cpp
+TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
+  --sysroot=/usr/share/emscripten/cache/sysroot -I .
+SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian \
+  windows/wine-run windows/clang-tidy-windows $(wildcard tests/package/*.sh)
+lint: PRESET = default
 lint:
 	$(DEPS) lint
 	$(configure) >/dev/null
 	scripts/check-layers
+	shellcheck $(SHELL_SCRIPTS)
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
-	echo $(SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
+	echo $(TIDY_SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
+	echo $(TIDY_WASM_SOURCES) | xargs -n 1 -P $(JOBS) sh -c 'clang-tidy --quiet "$$0" -- $(TIDY_WASM_FLAGS)'
 	cppcheck --quiet --error-exitcode=1 --enable=warning,performance,portability --std=c++20 \
 	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)
 

@@ -11,6 +11,7 @@
 #include "main/program.hpp"
 #include "pty.hpp"
 #include "screen/memory_backend.hpp"
+#include "screen/row_changes.hpp"
 
 namespace {
 
@@ -22,15 +23,11 @@ std::size_t minimum_bytes(const textscreen::Canvas& before, const textscreen::Ca
                           int bells, int whole_from) {
   std::size_t bytes = static_cast<std::size_t>(bells);
   for (int row = 0; row < textscreen::kRows; ++row) {
-    int first = -1;
-    int last = -1;
-    for (int col = 0; col < 80; ++col) {  // what an 80-column terminal shows
-      if (!(before.at(col, row) == after.at(col, row))) {
-        if (first < 0) first = col;
-        last = col;
-      }
-    }
-    if (first < 0) continue;
+    // What an 80-column terminal shows.
+    const auto changed = textscreen::changed_columns(before, after, row, 80);
+    if (!changed) continue;
+    int first = changed->first;
+    int last = changed->last;
     if (row >= whole_from) {
       first = 0;
       while (last < 79 && after.at(last + 1, row).byte != ' ') ++last;

@@ -3,8 +3,8 @@
 // A register holds a decimal number one digit a position, right-aligned: its last digit at
 // position 1000, more significant digits at lower positions. The three registers A, B and C
 // are made once with every position 0 and live for the run; only C is cleared, at the start
-// of each squaring. The scan reads the typed number and writes A, B and the scan's variables
-// below; the squaring reads A, B and KETA and writes C and its loop variables.
+// of each squaring. The scan reads the typed number and writes A, B and the point, length and
+// digit count below; the squaring reads A, B and KETA and writes C and JJJ.
 #pragma once
 
 #include <array>
@@ -34,25 +34,28 @@ class Register {
   }
   // Positions first to 1000, for bulk copies and clears.
   std::uint8_t* from(int first) { return &(*this)(first); }
+  const std::uint8_t* from(int first) const {
+    assert(first >= 1 && first <= kPositions);
+    return &digits_[static_cast<std::size_t>(first - 1)];
+  }
+
+  bool operator==(const Register&) const = default;
 
  private:
   std::array<std::uint8_t, kPositions> digits_{};
 };
 
-// The program state that the scan and the squaring write.
+// The program state that the scan and the squaring leave for the table and the next pass.
+// Their loop variables are locals of their loops, since nothing reads them once a loop is
+// done: the scan's digit index IJ, byte position II and byte NAIYO, the copy index III (of
+// the scan's copy into B and of the table's copy into A), and the squaring's positions J in
+// A and JJ in B. The squaring clears C with a fill rather than a loop over an index N.
 struct State {
-  int XXX = 0;        // point flag: 0 until a point is seen in this pass, then 999
-  int SEISUU = 0;     // bytes scanned so far in this pass
-  int IJ = 0;         // scan: the digit index into A
-  int II = 0;         // scan: the byte position in the number, from 1
-  std::string NAIYO;  // scan: the byte at II as a one-byte string, "" past the end
-  int SEI = 0;        // bytes in front of the last point; written only when there is a point
-  int KETA = 0;       // digits of a candidate: the number's digits plus the candidate digit
-  int III = 0;        // copy index
-  int N = 0;          // squaring: the clearing index
-  int J = 0;          // squaring: the position in A
-  int JJ = 0;         // squaring: the position in B
-  int JJJ = 0;        // squaring: the position in C; then just above the square's first digit
+  int XXX = 0;     // point flag: 0 until a point is seen in this pass, then 999
+  int SEISUU = 0;  // bytes scanned so far in this pass
+  int SEI = 0;     // bytes in front of the last point; written only when there is a point
+  int KETA = 0;    // digits of a candidate: the number's digits plus the candidate digit
+  int JJJ = 0;     // after a squaring: the position just above the square's first digit
   Register A;
   Register B;
   Register C;
@@ -64,12 +67,12 @@ void start_pass(State& r);
 
 // Scans the typed number into A, notes the point (XXX, SEI), sets KETA, and copies the digits
 // into B so that they end at position 999, leaving 1000 for the candidate digit. Expects XXX
-// and SEISUU at 0, as a pass sets them, and a number shorter than 100 bytes.
+// and SEISUU at 0, as a pass sets them, and a number of at most 39 bytes.
 void scan(State& r, std::string_view NIJYO);
 
 // Squares the KETA-digit candidate that A and B both hold into C, the square in positions
 // 1001 - 2 * KETA to 1000, and leaves JJJ just above its first digit, one zero top digit
-// dropped.
+// dropped. Positions of C below the square are left as they were.
 void square(State& r);
 
 }  // namespace registers

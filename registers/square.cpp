@@ -7,45 +7,38 @@ namespace registers {
 
 void square(State& r) {
   assert(r.KETA >= 1 && r.KETA <= kMaxCandidateDigits);
-  // The square stands in positions 1001 - 2 * KETA to 1000 and nothing reads C below them, so
-  // only those are cleared: for a short number the clear would otherwise cost more than the
-  // multiplication. Positions below keep digits of longer earlier squares.
-  const int top = 1001 - 2 * r.KETA;
+  const int first = 1001 - r.KETA;    // the candidate's first position, in A and in B
+  const int top = 1001 - 2 * r.KETA;  // the square's first position in C
+  // Nothing reads C below the square, so only the square's positions are cleared: for a short
+  // number a clear of all 1000 would cost more than the multiplication.
   std::fill_n(r.C.from(top), 2 * r.KETA, std::uint8_t{0});
-  r.N = kPositions + 1;
 
-  // The loop positions live in locals while the loops run: the registers are bytes, which may
-  // alias anything, so members would be reloaded after every digit stored. The state gets
-  // their final values below.
-  const int first = 1001 - r.KETA;
-  int J = 1000;
-  int JJ = 1000;
-  int JJJ = 1000;
-  for (J = 1000; J >= first; --J) {
-    JJJ = J;
+  // The positions are locals rather than fields for speed as well: the registers are bytes,
+  // which may alias anything, so a field would be reloaded after every digit stored.
+  for (int J = 1000; J >= first; --J) {
     const unsigned a = r.A(J);
-    // Each addition is settled at once: v is at most 9 (settled) + 9 (carried from the
-    // position below) + 81, so at most 99, and its carry q at most 9. The carry goes to the
-    // next position up, which is the next one added to; it is held in q until then rather
-    // than stored and loaded again, and added always (0 when v is 9 or less) rather than
-    // behind a branch. Both give the digits that storing it at once would.
+    // Row J adds a times B into C from position J up. Each addition is settled at once: the
+    // position holds at most 9 (settled) + 9 (carried from the position below) + 81, so v is
+    // at most 99 and its carry q at most 9. The carry belongs to the next position up, which
+    // is the next one added to, so it waits in q for that addition instead of going through
+    // memory; it is added always, 0 or not, so that the loop has no branch.
+    int pos = J;
     unsigned q = 0;
-    for (JJ = 1000; JJ >= first; --JJ) {
-      const unsigned v = r.C(JJJ) + q + a * r.B(JJ);
+    for (int JJ = 1000; JJ >= first; --JJ, --pos) {
+      const unsigned v = r.C(pos) + q + a * r.B(JJ);
       assert(v <= 99);
       q = v / 10;
-      r.C(JJJ) = static_cast<std::uint8_t>(v - 10 * q);
-      JJJ = JJJ - 1;
+      r.C(pos) = static_cast<std::uint8_t>(v - 10 * q);
     }
-    r.C(JJJ) = static_cast<std::uint8_t>(r.C(JJJ) + q);  // settled in the next row
+    // Above the row's last position: the next row settles it, and the last row's is the
+    // square's top digit.
+    assert(pos == J - r.KETA);
+    r.C(pos) = static_cast<std::uint8_t>(r.C(pos) + q);
   }
-  r.J = J;
-  r.JJ = JJ;
 
-  assert(JJJ == top);
   assert(std::all_of(r.C.from(top), r.C.from(1000) + 1, [](std::uint8_t d) { return d <= 9; }));
-  if (r.C(JJJ) > 0) JJJ = JJJ - 1;
-  r.JJJ = JJJ;
+  // A square of 2 * KETA digits may begin with a 0; that one is not shown.
+  r.JJJ = r.C(top) > 0 ? top - 1 : top;
 }
 
 }  // namespace registers

@@ -46,6 +46,9 @@ class Canvas {
     return cells_[static_cast<std::size_t>(row)];
   }
 
+  // The last column of a row that holds anything but a blank, or -1 for a blank row: where a
+  // backend can stop writing the row, after the blanks it begins with.
+  int last_used_column(int row) const;
   // A row as UTF-8 with trailing blanks removed; a byte that is not part of a whole character
   // shows as "?".
   std::string row_text(int row) const;
@@ -59,7 +62,6 @@ class Canvas {
  private:
   void put(int col, int row, unsigned char byte, Cell::Part part, std::uint8_t colour);
   Cell& cell(int col, int row);
-  int last_used_column(int row) const;
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};
 };

@@ -51,6 +51,12 @@ class KeyDecoder {
   // The key begun, taken as it stands once its rest is not coming: a lone Escape is a key of
   // its own. nullopt when nothing was begun or the bytes make no key.
   std::optional<Key> flush();
+  // The next key of bytes that end with whole keys, as a script does or a piece of typing that
+  // a page hands over: a key begun is taken as it stands, since nothing more of it will come.
+  std::optional<Key> next_or_flush() {
+    std::optional<Key> key = next();
+    return key ? key : flush();
+  }
 
  private:
   std::optional<Key> take(bool complete);

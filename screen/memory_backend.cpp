@@ -7,8 +7,7 @@ namespace textscreen {
 Key MemoryBackend::read_key(const Canvas& /*canvas*/, int col, int row) {
   events_.push_back({Event::Kind::Wait, row, col});
   for (;;) {
-    std::optional<Key> key = keys_.next();
-    if (!key) key = keys_.flush();  // nothing more is coming: a key begun is all there is
+    const std::optional<Key> key = keys_.next_or_flush();
     if (!key) return Key{KeyKind::Closed};
     if (key->kind != KeyKind::Redraw) return *key;
     events_.push_back({Event::Kind::Redraw});

@@ -3,8 +3,7 @@
 // for each candidate.
 //
 // Reads the typed number, the point flag XXX, SEI and KETA, and register B as the scan left
-// it; writes B(1000), all of A, and the table's own variables below. Squares through the
-// registers.
+// it; writes B(1000), A and the candidate digit UUU. Squares through the registers.
 #pragma once
 
 #include <string>
@@ -15,11 +14,11 @@
 
 namespace table {
 
-// The program state that the table writes.
+// The program state that the table writes. The result row's print position JJI and its count
+// SYOUSUU of digits after the point are locals of the row, since nothing reads them once it
+// is made.
 struct State {
-  int UUU = 0;      // the candidate digit, 0 to 9
-  int JJI = 0;      // the register position being printed in the result row
-  int SYOUSUU = 0;  // digits after the square's point
+  int UUU = 0;  // the candidate digit, 0 to 9
 };
 
 // Shown at (10, 3) while the table is worked out.

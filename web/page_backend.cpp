@@ -28,18 +28,19 @@ EM_ASYNC_JS(void, page_ended, (), { await Module.page.ended(); });
 // clang-format on
 
 namespace web {
+namespace {
 
-void PageBackend::send(const std::u32string& text) {
+void send(const std::u32string& text) {
   if (!text.empty()) page_write(text.data(), static_cast<int>(text.size()));
 }
+
+}  // namespace
 
 textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col, int row) {
   send(output_.update(canvas, std::pair{col, row}));
   for (;;) {
-    // Each piece the page hands over is whole keys, so a key begun is all there is of it: a
-    // lone Escape, say, need not wait for more.
-    std::optional<textscreen::Key> key = keys_.next();
-    if (!key) key = keys_.flush();
+    // Each piece the page hands over is whole keys: a lone Escape, say, need not wait for more.
+    const std::optional<textscreen::Key> key = keys_.next_or_flush();
     if (key && key->kind == textscreen::KeyKind::Redraw) {
       output_.forget();  // Ctrl-L: every row is sent again
       send(output_.update(canvas, std::pair{col, row}));

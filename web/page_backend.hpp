@@ -26,8 +26,6 @@ class PageBackend : public textscreen::Backend {
   void wait_for_restart();
 
  private:
-  void send(const std::u32string& text);
-
   PageOutput output_;
   textscreen::KeyDecoder keys_;  // what the page has handed over, decoded into keys
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/glyphs.hpp"
+#include "screen/row_changes.hpp"
 
 namespace web {
 namespace {
@@ -27,17 +28,11 @@ void append_colour(std::u32string& out, std::uint8_t colour) {
   append(out, colour == textscreen::kHighlight ? "\x1b[33m" : "\x1b[39m");
 }
 
-int last_used_column(const Canvas& canvas, int row) {
-  for (int col = kCols - 1; col >= 0; --col)
-    if (canvas.at(col, row).byte != ' ') return col;
-  return -1;
-}
-
 void append_row(std::u32string& out, const Canvas& canvas, int row) {
   append_csi(out, row + 1, 'H');
   append(out, "\x1b[0m\x1b[2K");
   std::uint8_t colour = textscreen::kNormal;
-  const int last = last_used_column(canvas, row);
+  const int last = canvas.last_used_column(row);
   for (int col = 0; col <= last; ++col) {
     const Cell& cell = canvas.at(col, row);
     if (cell.part == Cell::Part::Trail) continue;
@@ -52,10 +47,7 @@ void append_row(std::u32string& out, const Canvas& canvas, int row) {
 }  // namespace
 
 bool PageOutput::row_changed(const Canvas& canvas, int row) const {
-  if (!shown_valid_) return true;
-  for (int col = 0; col < kCols; ++col)
-    if (!(canvas.at(col, row) == shown_.at(col, row))) return true;
-  return false;
+  return !shown_valid_ || textscreen::changed_columns(shown_, canvas, row).has_value();
 }
 
 std::u32string PageOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {

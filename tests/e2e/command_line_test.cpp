@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/named_cases.hpp"
+
 namespace {
 
 struct Outcome {
@@ -47,6 +49,7 @@ Outcome run(const std::vector<std::string>& args, const std::string& stdout_path
   std::vector<std::string> words = {SQUARING_AID};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
@@ -71,8 +74,6 @@ struct Case {
   std::string out_starts;  // what standard output begins with
   std::string err;         // all of standard error
 };
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::string kUsageStart = "使い方: squaring-aid [--help | --version]\n";
 const std::string kVersion = "squaring-aid " SQUARING_VERSION "\n";
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              "",
              "squaring-aid: unknown option '--bogus'\n" + kHint}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // The usage is whole: both languages, the keys and where the manual is.
 TEST(CommandLineHelp, TellsBothLanguagesTheKeysAndTheManual) {

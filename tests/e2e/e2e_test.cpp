@@ -4,7 +4,9 @@
 #include <string>
 #include <thread>
 
+#include "proc.hpp"
 #include "screens.hpp"
+#include "sgr.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
@@ -34,38 +36,30 @@ TEST(Terminal, PromptWaitsForALineJustAfterTheNumber) {
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
 }
 
-struct Size {
-  int cols;
-  int rows;
-};
-
-void PrintTo(const Size& s, std::ostream* os) { *os << s.cols << "x" << s.rows; }
+using e2e::Size;
 
 class FullTables : public testing::TestWithParam<Size> {};
 
 TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {
   const Size size = GetParam();
   Tmux t(e2e::sized(size.cols, size.rows));
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("", "", size)));
   t.enter("2");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo, size)));
   t.enter("*");
   t.type("9");
   t.enter("1.41");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("1.41", kRowsOf141)));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("1.41", kRowsOf141, size)));
   t.enter("*");
   t.type("9");
   t.enter(kFours);
   // 81-character rows: whole on 100 columns, cut and marked on 80, and no row moved.
   ASSERT_TRUE(t.wait_for_screen(
-      pass_screen(kFours, reference_table(kFours, static_cast<std::size_t>(size.cols)))));
+      pass_screen(kFours, reference_table(kFours, static_cast<std::size_t>(size.cols)), size)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FullTables, testing::Values(Size{100, 24}, Size{80, 24}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.cols) + "x" +
-                                  std::to_string(info.param.rows);
-                         });
+                         [](const auto& info) { return e2e::name_of(info.param); });
 
 TEST(Terminal, ColoursOfTheTable) {
   Tmux t;
@@ -150,74 +144,6 @@ TEST(Terminal, SpecialKeysAtTheQuitPromptDoNothing) {
   EXPECT_EQ(t.exit_status(), 0);
 }
 
-struct ResizeCase {
-  const char* name;
-  std::string entered;  // the line entered before, "" for none
-  std::string typed;    // the half-typed line
-  std::string small;    // the screen at 40x10
-};
-
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
-
-class Resize : public testing::TestWithParam<ResizeCase> {};
-
-// 80x24 to 40x10 and back while a line is half typed: the part that fits, then the same screen
-// and cursor again, and the line goes on where it was.
-TEST_P(Resize, ShrinkAndGrowKeepTheScreenAndTheHalfTypedLine) {
-  const ResizeCase& c = GetParam();
-  Tmux t(e2e::sized(80, 24));
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  std::string full = prompt_screen(c.typed);
-  if (!c.entered.empty()) {
-    t.enter(c.entered);
-    ASSERT_TRUE(t.wait_for_screen(pass_screen(c.entered, reference_table(c.entered, 80))));
-    full = pass_screen(c.entered + c.typed, reference_table(c.entered, 80));
-  }
-  t.type(c.typed);
-  ASSERT_TRUE(t.wait_for_screen(full));
-  const auto cursor = t.cursor();
-  t.resize(40, 10);
-  ASSERT_TRUE(t.wait_for_screen(c.small));
-  EXPECT_EQ(t.screen().size(), 10u);
-  t.resize(80, 24);
-  ASSERT_TRUE(t.wait_for_screen(full));
-  EXPECT_EQ(t.cursor(), cursor);
-  t.enter("3");
-  const std::string number = c.entered + c.typed + "3";
-  ASSERT_TRUE(t.wait_for_screen(pass_screen(number, reference_table(number, 80))));
-}
-
-// What a 40x10 terminal shows of the screens: their first nine rows, each marked where it is
-// cut at column 40, and the notice that the terminal is too small.
-const char* const kFreshAt40x10 = R"(          ２乗する数(39桁まで)を入力し >
-12
-
-
-
-
-
-
-
-画面が小さすぎます（80x24 以上が必要、い
-)";
-const char* const kTableAt40x10 = R"(          ２乗する数(39桁まで)を入力し >
-212
-
-          次の桁を加え、結果を出力しま >
-2.0
-4.00
-2.1
-4.41
-2.2
-画面が小さすぎます（80x24 以上が必要、い
-)";
-
-INSTANTIATE_TEST_SUITE_P(Cases, Resize,
-                         testing::Values(ResizeCase{"OnAFreshScreen", "", "12", kFreshAt40x10},
-                                         ResizeCase{"OverATable", "2", "12", kTableAt40x10}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   Tmux t;
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
@@ -233,13 +159,14 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
 }
 
 TEST(Terminal, QuitPromptAfterTheFiveHundredthPass) {
-  Tmux t(e2e::sized(80, 24));
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  const Size size{80, 24};
+  Tmux t(e2e::sized(size.cols, size.rows));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("", "", size)));
   std::string enters;
   for (int i = 0; i < 50; ++i) enters += "Enter ";
   for (int i = 0; i < 10; ++i) t.keys(enters);
   ASSERT_TRUE(
-      t.wait_for_screen(pass_screen("", e2e::with_quit_prompt(reference_table("", 80))), 30));
+      t.wait_for_screen(pass_screen("", e2e::with_quit_prompt(reference_table("", 80)), size), 30));
   EXPECT_TRUE(e2e::process_running(t.pid()));
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "proc.hpp"
 #include "screens.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
@@ -44,9 +46,6 @@ struct SignalCase {
   const char* key = nullptr;  // the key that sends it through the terminal; else kill(2)
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-
 class EndedBySignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, RestoresTheTerminalThenDiesOfIt) {
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                          SignalCase{"SIGTERM", SIGTERM},
                                          SignalCase{"SIGQUIT", SIGQUIT},
                                          SignalCase{"SIGHUP", SIGHUP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 // Every other signal whose default action ends a process. SIGSEGV and SIGABRT as kill sends
 // them, not as a fault of the program's own would.
@@ -81,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"SIGIO", SIGIO}, SignalCase{"SIGPWR", SIGPWR},
                     SignalCase{"SIGSYS", SIGSYS}, SignalCase{"SIGRTMIN", SIGRTMIN},
                     SignalCase{"SIGSEGV", SIGSEGV}, SignalCase{"SIGABRT", SIGABRT}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(EndedByUser, OneAtTheQuitPromptGivesStatusZero) {
   Tmux t;
@@ -137,9 +136,6 @@ struct RefusalCase {
   std::string message;
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
-
 class Refused : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refused, OneLineOnStandardErrorAndStatusOne) {
@@ -173,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "terminal type 'no-such-terminal' is unknown or cannot be used"},
                     RefusalCase{"TermDumb", "TERM=dumb LC_ALL=C.UTF-8", "", "",
                                 "terminal type 'dumb' cannot move the cursor"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;
@@ -183,37 +179,6 @@ TEST(Locale, PlainCFallsBackToUtf8) {
   t.type("２");  // typed in UTF-8, as the C.UTF-8 fallback reads it
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for_row_start(4, "２.0"));
-}
-
-TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
-  Options options;
-  options.shell = true;
-  Tmux t(options);
-  ASSERT_TRUE(t.wait_for_row_start(0, "$"));
-  t.type(Tmux::program());
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  t.type("2");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
-  t.type("1.4");
-  const std::string before = pass_screen("21.4", reference_table("2", 100));
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.keys("C-z");
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) {
-        for (const auto& row : s)
-          if (row.find("Stopped") != std::string::npos) return true;
-        return false;
-      },
-      "the shell's word that the job stopped"));
-  EXPECT_FALSE(t.alternate_screen_on());
-  t.type("fg");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.type("2");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("21.42", 100))));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Keys and signals from every side: the keypad in either of its modes under each terminal type,
-// mouse reports, the editing keys, a stop from outside, a resize at any moment, output stopped
-// with Ctrl-S, signals ignored from the start and a size given in the environment.
+// mouse reports, the editing keys, output stopped with Ctrl-S, signals ignored from the start
+// and a size given in the environment.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -9,12 +9,16 @@
 #include <thread>
 
 #include "screens.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {
 
 using e2e::Options;
+using e2e::pass_screen;
+using e2e::prompt_screen;
+using e2e::reference_table;
 using e2e::Tmux;
 
 struct KeypadCase {
@@ -22,8 +26,6 @@ struct KeypadCase {
   const char* term;
   bool application;  // the keypad left in application mode, where it sends ESC O and a letter
 };
-
-void PrintTo(const KeypadCase& c, std::ostream* os) { *os << c.name; }
 
 class Keypad : public testing::TestWithParam<KeypadCase> {};
 
@@ -33,18 +35,19 @@ TEST_P(Keypad, EveryKeyTypesWhatIsPrintedOnIt) {
   options.env = std::string("TERM=") + c.term + " LC_ALL=C.UTF-8";
   if (c.application) options.before = R"(printf '\033=';)";  // as an earlier program left it
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("7");
   t.keys("KP1 KP2 KP. KP5 KPEnter");
-  ASSERT_TRUE(t.wait_for_row(4, "712.50"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("712.5", reference_table("712.5", 100))));
   t.keys("KP- KPEnter");
-  ASSERT_TRUE(t.wait_for_row(1, "712."));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("712.")));
   t.keys("KP0 KP3 KP4 KP6 KP7 KP8 KP9 KP+ KP/");
-  ASSERT_TRUE(t.wait_for_row(1, "712.0346789+/"));
+  const std::string line = "712.0346789+/";
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen(line)));
   t.keys("KPEnter");
-  ASSERT_TRUE(t.wait_for_row(4, "712.0346789+/0"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen(line, reference_table(line, 100))));
   t.keys("KP* KPEnter");
-  ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen(line + "*", kQuit)));
   t.keys("KP1");
   EXPECT_EQ(t.exit_status(), 0);
 }
@@ -55,24 +58,24 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Keypad,
                                          KeypadCase{"Screen", "screen", true},
                                          KeypadCase{"Linux", "linux", true},
                                          KeypadCase{"XtermNumericMode", "xterm-256color", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 TEST(Mouse, ReportsOfAnOldTerminalModeAreSwallowedWhole) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("1");
   // A press and a release at column 11, row 6, then a press past column 95, where the bytes of
   // the report are no longer ASCII.
   t.send_bytes("\x1b[M +&\x1b[M#+&\x1b[M \xe0\x30");
   t.type("2");
-  ASSERT_TRUE(t.wait_for_row(1, "12"));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("12")));
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row(4, "12.0"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("12", reference_table("12", 100))));
 }
 
 TEST(Editing, ControlKeysEditTheLine) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("12 345 678");
   const std::pair<const char*, const char*> steps[] = {
       {"C-w", "12 345"},            // the word before the cursor
@@ -84,12 +87,12 @@ TEST(Editing, ControlKeysEditTheLine) {
   };
   for (const auto& [keys, line] : steps) {
     t.keys(keys);
-    ASSERT_TRUE(t.wait_for_row(1, line)) << "after " << keys;
+    ASSERT_TRUE(t.wait_for_screen(prompt_screen(line))) << "after " << keys;
   }
   t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row(4, "937.0"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("937", reference_table("937", 100))));
   t.keys("C-d");  // on an empty line: as "*" and Enter
-  ASSERT_TRUE(t.wait_for_row_start(23, kQuit));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("937", kQuit)));  // nothing echoed
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
 }
@@ -97,76 +100,33 @@ TEST(Editing, ControlKeysEditTheLine) {
 TEST(Editing, CtrlLRedrawsAScreenThatSomethingElseWroteOver) {
   Tmux t;
   t.enter("2");
-  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
   t.type("1");
-  ASSERT_TRUE(t.wait_for_row(1, "21"));
-  const e2e::Screen before = t.screen();
+  const std::string before = pass_screen("21", reference_table("2", 100));
+  ASSERT_TRUE(t.wait_for_screen(before));
   t.write_to_terminal("\x1b[H\x1b[2Ja message from elsewhere\r\n");
-  ASSERT_TRUE(t.wait_for_row(0, "a message from elsewhere"));
+  ASSERT_TRUE(t.wait_for_screen(e2e::literal_of({"a message from elsewhere"})));
   t.keys("C-l");
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
+  ASSERT_TRUE(t.wait_for_screen(before));
   EXPECT_EQ(t.cursor(), std::pair(2, 1));
   t.enter("5");  // the line went on as it was
-  ASSERT_TRUE(t.wait_for_row(4, "215.0"));
-}
-
-TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
-  Options options;
-  options.shell = true;
-  Tmux t(options);
-  ASSERT_TRUE(t.wait_for_row_start(0, "$"));
-  t.enter(Tmux::program());
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
-  t.enter("2");
-  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
-  t.type("1.4");
-  ASSERT_TRUE(t.wait_for_row_start(1, "21.4"));
-  const e2e::Screen before = t.screen();
-  ASSERT_EQ(kill(t.foreground_pid(), SIGSTOP), 0);
-  ASSERT_TRUE(t.wait_for(
-      [](const e2e::Screen& s) {
-        for (const auto& row : s)
-          if (row.find("Stopped") != std::string::npos) return true;
-        return false;
-      },
-      "the shell's word that the job stopped"));
-  t.enter("fg");
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the same screen"));
-  t.type("2");  // echoed by the program alone, at the end of the line
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s[1] == "21.42" && s[2].empty(); },
-                         "the key in the line only"));
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_row_start(4, "21.420"));
-}
-
-TEST(Resize, SeenRightAfterALoneEscape) {
-  Tmux t(e2e::sized(80, 24));
-  t.enter("2");
-  ASSERT_TRUE(t.wait_for_row_start(23, "8.41"));
-  const e2e::Screen before = t.screen();
-  // The Escape keeps the program waiting a moment for the rest of a sequence; a resize in that
-  // moment must not be lost. Ten tries, since the moment is short.
-  for (int i = 0; i < 10; ++i) {
-    t.keys_then_resize("Escape", {{30, 10}, {80, 24}});
-    ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return s == before; }, "the whole screen"))
-        << "try " << i;
-  }
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("215", reference_table("215", 100))));
 }
 
 TEST(Signals, IgnoredAtStartStayIgnored) {
   Options options;
   options.before = "trap '' HUP INT USR1;";  // as nohup, or a shell for a job in the background
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   for (int sig : {SIGHUP, SIGINT, SIGUSR1}) ASSERT_EQ(kill(t.pid(), sig), 0);
   t.enter("3");
-  ASSERT_TRUE(t.wait_for_row(5, "9.00"));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen("3", reference_table("3", 100))));
   EXPECT_FALSE(t.exit_status(0.1).has_value());
 }
 
 TEST(Signals, EndingSignalWhileOutputIsStoppedStillEnds) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_row_start(0, kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.keys("C-s");  // the terminal takes no more output until Ctrl-Q
   t.type("5");    // its echo now waits on the stopped output
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -183,7 +143,7 @@ TEST(Size, TheTerminalsOwnOverCOLUMNSAndLINES) {
   const std::string fours(39, '4');
   t.enter(fours);
   // 81-character rows cut at the terminal's 80 columns, and no row moved.
-  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(fours, e2e::reference_table(fours, 80))));
+  ASSERT_TRUE(t.wait_for_screen(pass_screen(fours, reference_table(fours, 80), {80, 24})));
 }
 
 }  // namespace

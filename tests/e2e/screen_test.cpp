@@ -11,38 +11,38 @@
 #include <vector>
 
 #include "screens.hpp"
+#include "sgr.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/reference.hpp"
 #include "tests/support/texts.hpp"
 #include "tmux.hpp"
 
 namespace {
 
+using e2e::name_of;
+using e2e::Size;
 using e2e::Tmux;
-
-struct Size {
-  int cols;
-  int rows;
-};
-
-std::string name_of(const Size& s) { return std::to_string(s.cols) + "x" + std::to_string(s.rows); }
-void PrintTo(const Size& s, std::ostream* os) { *os << name_of(s); }
 
 // A 39-digit number leaves result rows of 81 characters; after two "-" and a "5" the rows are
 // 79 long, and nothing of the longer ones may stand in columns 79 and 80.
 class StaleDigits : public testing::TestWithParam<Size> {};
 
 TEST_P(StaleDigits, ShorterSquaresAfterLongerOnesStandAlone) {
-  Tmux t(e2e::sized(GetParam().cols, GetParam().rows));
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
+  const Size size = GetParam();
+  Tmux t(e2e::sized(size.cols, size.rows));
+  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", size)));
   const std::string number = "987654321098765432109876543210987654321";
   t.enter(number);
-  ASSERT_TRUE(t.wait_for_row_start(5, reference_rows(number, 0).result.substr(0, 79)));
+  const auto cols = static_cast<std::size_t>(size.cols);
+  ASSERT_TRUE(
+      t.wait_for_screen(e2e::pass_screen(number, e2e::reference_table(number, cols), size)));
   t.enter("-");
   t.enter("-");
   t.enter("5");
   // Rows compared whole, trailing blanks removed: a stale digit would make one longer.
   const std::string shorter = "98765432109876543210987654321098765435";
-  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(shorter, e2e::reference_table(shorter, 81))));
+  ASSERT_TRUE(
+      t.wait_for_screen(e2e::pass_screen(shorter, e2e::reference_table(shorter, cols), size)));
   EXPECT_EQ(t.screen()[7],
             "9754610579850632525872580399376009755207117817472824264600493674745370492312.01");
 }
@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StaleDigits, testing::Values(Size{80, 24}, Size{
 class RightEdge : public testing::TestWithParam<Size> {};
 
 TEST_P(RightEdge, ARowCutByTheTerminalEndsInAReverseVideoMark) {
-  const int cols = GetParam().cols;
-  Tmux t(e2e::sized(cols, GetParam().rows));
+  const Size size = GetParam();
+  Tmux t(e2e::sized(size.cols, size.rows));
   const std::string fours(39, '4');
   t.enter(fours);
-  const std::string square = reference_rows(fours, 0).result;
-  ASSERT_EQ(square.size(), 81u);
-  const bool cut = cols < 81;
-  ASSERT_TRUE(t.wait_for_row(5, cut ? square.substr(0, 79) + ">" : square));
+  ASSERT_EQ(reference_rows(fours, 0).result.size(), 81u);
+  const bool cut = size.cols < 81;
+  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(
+      fours, e2e::reference_table(fours, static_cast<std::size_t>(size.cols)), size)));
   const std::vector<std::string> rows = e2e::rows_of(t.screen_with_escapes());
   ASSERT_GE(rows.size(), 6u);
   const std::string plain(cut ? 79 : 81, '.');
@@ -97,8 +97,7 @@ TEST_P(SmallTerminal, SaysSoOnItsLastRowUntilMadeBigEnough) {
   EXPECT_EQ(t.screen()[0].back(), '>') << "the prompt is cut, and marked so";
 
   t.resize(80, 24);
-  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen("2", e2e::reference_table("2", 80))));
-  EXPECT_EQ(t.screen().size(), 24u);
+  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen("2", e2e::reference_table("2", 80), {80, 24})));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,9 +149,8 @@ bool holds(const std::string& params, const std::string& wanted) {
 }
 
 bool sets_a_colour(const std::string& params) {
-  for (int p : numbers_of(params))
-    if ((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) return true;
-  return false;
+  return std::ranges::any_of(numbers_of(params),
+                             [](int p) { return (p >= 30 && p <= 49) || (p >= 90 && p <= 107); });
 }
 
 TEST_P(Highlight, ResultRowsInTheColourTheTerminalCanShow) {
@@ -162,9 +160,9 @@ TEST_P(Highlight, ResultRowsInTheColourTheTerminalCanShow) {
   Tmux t(options);
   t.start_recording();
   t.enter(Tmux::program());
-  ASSERT_TRUE(t.wait_for_screen(kPrompt));
+  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("")));
   t.enter("2");
-  ASSERT_TRUE(t.wait_for_row(23, "8.41"));
+  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen("2", e2e::reference_table("2", 100))));
   const std::vector<std::string> sent = sgr_sequences(t.recorded());
   bool highlight_sent = false;
   bool colour_sent = false;
@@ -185,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Highlight,
                                          Look{"Colours8", "TERM=screen", "33", true},
                                          Look{"NoColor", "NO_COLOR=1", "1", false},
                                          Look{"NoColorEmpty", "NO_COLOR=", "38;5;136", true}),
-                         [](const auto& info) { return info.param.name; });
+                         case_name);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Whole screens of the program as a terminal shows them, built from the program's texts and
-// the reference rows, for Tmux::wait_for_screen.
+// the reference rows, as literals for Tmux::wait_for_screen of a pane of the size given.
 #pragma once
 
 #include <string>
@@ -7,22 +7,26 @@
 
 #include "tests/support/reference.hpp"
 #include "tests/support/texts.hpp"
+#include "tmux.hpp"
 
 namespace e2e {
 
 // Rows 0 and 1, the prompt and the number row; then rows 2 to 22 blank and row 23 as given.
-inline std::string prompt_screen(const std::string& number_row, const std::string& row23 = "") {
-  std::string screen = kPrompt + "\n" + number_row + "\n";
-  for (int r = 2; r < 23; ++r) screen += "\n";
-  return screen + row23 + "\n";
+inline std::string prompt_screen(const std::string& number_row, const std::string& row23 = "",
+                                 Size pane = {}) {
+  Screen rows(24);
+  rows[0] = kPrompt;
+  rows[1] = number_row;
+  rows[23] = row23;
+  return literal_of(rows, pane);
 }
 
 // The whole screen of a pass: prompt, number row, progress message, then the twenty rows.
-inline std::string pass_screen(const std::string& number_row,
-                               const std::vector<std::string>& rows) {
-  std::string screen = kPrompt + "\n" + number_row + "\n\n" + kProgress + "\n";
-  for (const auto& row : rows) screen += row + "\n";
-  return screen;
+inline std::string pass_screen(const std::string& number_row, const std::vector<std::string>& rows,
+                               Size pane = {}) {
+  Screen screen = {kPrompt, number_row, "", kProgress};
+  screen.insert(screen.end(), rows.begin(), rows.end());
+  return literal_of(screen, pane);
 }
 
 // An ASCII row as a terminal of cols columns shows it: where it is cut, a ">" ends it.

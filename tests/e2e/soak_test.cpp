@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "proc.hpp"
 #include "screens.hpp"
 #include "tmux.hpp"
 
 namespace {
+
+const e2e::Size kPane{80, 24};
 
 // One pass of the one-digit number d, then "-" to take the digit off again.
 testing::AssertionResult pass(e2e::Tmux& t, int pass_number) {
@@ -20,15 +23,15 @@ testing::AssertionResult pass(e2e::Tmux& t, int pass_number) {
   // After the 500th pass the quit prompt is printed over the table's last row.
   const bool last = pass_number % 500 == 499;
   if (last) rows = e2e::with_quit_prompt(rows);
-  auto drawn = t.wait_for_screen(e2e::pass_screen(d, rows));
+  auto drawn = t.wait_for_screen(e2e::pass_screen(d, rows, kPane));
   if (!drawn || last) return drawn << " (pass " << pass_number << ")";
   t.type("-");
   t.keys("Enter");
-  return t.wait_for_screen(e2e::prompt_screen(""));  // the table blanked by "-"
+  return t.wait_for_screen(e2e::prompt_screen("", "", kPane));  // the table blanked by "-"
 }
 
 TEST(Soak, ThousandPassesWithARestartInBetween) {
-  e2e::Tmux t(e2e::sized(80, 24));
+  e2e::Tmux t(e2e::sized(kPane.cols, kPane.rows));
   const int pid = t.pid();
   ASSERT_TRUE(pass(t, 0));
   const long first = e2e::resident_kib(pid);
@@ -36,7 +39,7 @@ TEST(Soak, ThousandPassesWithARestartInBetween) {
     for (int p = round == 0 ? 1 : 0; p < 500; ++p) ASSERT_TRUE(pass(t, p));
     if (round == 0) {
       t.type("9");
-      ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("")));  // the screen cleared
+      ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", kPane)));  // the screen cleared
     }
   }
   const long last = e2e::resident_kib(pid);

@@ -1,9 +1,8 @@
 #include "tmux.hpp"
 
-#include <signal.h>
+#include <locale.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <wchar.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "encoding/utf8.hpp"
+#include "proc.hpp"
 
 namespace e2e {
 namespace {
@@ -44,14 +46,6 @@ Ran run_command(const std::string& command) {
 
 std::string run(const std::string& command) { return run_command(command).output; }
 
-std::optional<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::string trim_right(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
   return s;
@@ -68,6 +62,34 @@ bool poll_until(double seconds, F ready) {
 }
 
 }  // namespace
+
+std::string name_of(Size size) {
+  return std::to_string(size.cols) + "x" + std::to_string(size.rows);
+}
+
+void PrintTo(const Size& size, std::ostream* os) { *os << name_of(size); }
+
+std::size_t terminal_columns(std::string_view utf8) {
+  // The widths of tmux's own locale, whatever the test's is.
+  static const locale_t kUtf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  const locale_t before = uselocale(kUtf8);
+  std::size_t cols = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = U'?';
+    const std::size_t n = encoding::decode_utf8(utf8, i, cp);
+    const int width = wcwidth(static_cast<wchar_t>(cp));
+    cols += width < 0 ? 1 : static_cast<std::size_t>(width);
+    i += n == 0 ? 1 : n;
+  }
+  uselocale(before);
+  return cols;
+}
+
+std::string literal_of(const Screen& rows, Size size) {
+  screen_literal::Screen screen{static_cast<std::size_t>(size.cols), rows};
+  screen.rows.resize(static_cast<std::size_t>(size.rows));
+  return screen_literal::literal_of(screen, terminal_columns);
+}
 
 Screen rows_of(std::string_view text) {
   Screen rows;
@@ -187,6 +209,21 @@ void Tmux::keys_then_resize(std::string_view names, const std::vector<std::pair<
 
 Screen Tmux::screen() { return rows_of(tmux("capture-pane -p -t main")); }
 
+screen_literal::Screen Tmux::capture() {
+  Screen rows = rows_of(
+      tmux("capture-pane -p -t main \\; display -p -t main '#{pane_width} #{pane_height}'"));
+  screen_literal::Screen pane;
+  if (rows.empty()) return pane;
+  std::size_t height = 0;
+  std::istringstream(rows.back()) >> pane.cols >> height;
+  rows.pop_back();
+  rows.resize(height);
+  pane.rows = std::move(rows);
+  return pane;
+}
+
+std::string Tmux::literal() { return screen_literal::literal_of(capture(), terminal_columns); }
+
 std::string Tmux::screen_with_escapes() { return tmux("capture-pane -p -e -t main"); }
 
 std::pair<int, int> Tmux::cursor() {
@@ -224,23 +261,19 @@ testing::AssertionResult Tmux::wait_for_row_start(int row, const std::string& te
                   ("row " + std::to_string(row) + " to begin |" + text + "|").c_str(), seconds);
 }
 
-testing::AssertionResult Tmux::wait_for_screen(std::string_view expected, double seconds) {
-  const Screen want = rows_of(expected);
-  Screen last;
-  const auto matches = [&](const Screen& got) {
-    for (std::size_t r = 0; r < want.size(); ++r)
-      if ((r < got.size() ? got[r] : "") != want[r]) return false;
-    return true;
-  };
-  if (poll_until(seconds, [&] { return matches(last = screen()); }))
+testing::AssertionResult Tmux::wait_for_screen(std::string_view literal, double seconds) {
+  screen_literal::Screen want;
+  if (testing::AssertionResult parsed = screen_literal::parse(literal, terminal_columns, want);
+      !parsed)
+    return parsed;
+  screen_literal::Screen last;
+  if (poll_until(seconds, [&] {
+        last = capture();
+        return last.cols == want.cols && last.rows == want.rows;
+      }))
     return testing::AssertionSuccess();
-  for (std::size_t r = 0; r < want.size(); ++r) {
-    const std::string got = r < last.size() ? last[r] : "";
-    if (got != want[r])
-      return testing::AssertionFailure() << "row " << r << " differs:\n  expected |" << want[r]
-                                         << "|\n  actual   |" << got << "|";
-  }
-  return testing::AssertionFailure() << "screen did not match";
+  return testing::AssertionFailure()
+         << "timed out; " << screen_literal::same_screen(want, last, terminal_columns).message();
 }
 
 int Tmux::pid(double seconds) {
@@ -264,16 +297,8 @@ std::optional<int> Tmux::exit_status(double seconds) {
 }
 
 int Tmux::foreground_pid() {
-  const int shell = std::atoi(tmux("display -p -t main '#{pane_pid}'").c_str());
-  auto stat = read_file("/proc/" + std::to_string(shell) + "/stat");
-  if (!stat) return -1;
-  // The terminal's foreground process group, the eighth field; a job's group is its leader's pid.
-  std::istringstream in(stat->substr(stat->rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 7; ++i) in >> field;
-  int tpgid = -1;
-  in >> tpgid;
-  return tpgid;
+  // A job's process group is its leader's pid.
+  return terminal_foreground_group(std::atoi(tmux("display -p -t main '#{pane_pid}'").c_str()));
 }
 
 void Tmux::write_to_terminal(std::string_view text) {
@@ -294,115 +319,6 @@ bool terminal_is_sane(Tmux& t) {
   const std::string stty = t.stty_after();
   return stty.find(" icanon") != std::string::npos && stty.find(" echo ") != std::string::npos &&
          stty.find("-icanon") == std::string::npos && !t.alternate_screen_on();
-}
-
-bool process_running(int pid) {
-  auto stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) return false;
-  const auto close = stat->rfind(')');
-  return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] != 'Z';
-}
-
-long cpu_ticks(int pid) {
-  auto stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) return -1;
-  std::istringstream in(stat->substr(stat->rfind(')') + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  for (int i = 3; i <= 13; ++i) in >> field;  // state to cmajflt
-  in >> utime >> stime;
-  return utime + stime;
-}
-
-long resident_kib(int pid) {
-  auto status = read_file("/proc/" + std::to_string(pid) + "/status");
-  if (!status) return -1;
-  const auto at = status->find("VmRSS:");
-  return at == std::string::npos ? -1 : std::atol(status->c_str() + at + 6);
-}
-
-namespace {
-
-// How a character of `capture-pane -e` output looks, as far as the tests ask.
-struct Look {
-  bool highlight = false;  // in a colour of its own, or bold
-  bool reverse = false;
-};
-
-// Follows the SGR sequences of a line and gives the look of each character in it.
-std::vector<Look> looks_of(std::string_view line) {
-  std::vector<Look> looks;
-  bool coloured = false;
-  bool bold = false;
-  bool reverse = false;
-  for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-      const std::size_t end = line.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
-      if (end == std::string_view::npos) break;
-      if (line[end] == 'm') {
-        std::istringstream params(std::string(line.substr(i + 2, end - i - 2)));
-        std::string p;
-        bool any = false;
-        while (std::getline(params, p, ';')) {
-          any = true;
-          const int n = p.empty() ? 0 : std::atoi(p.c_str());
-          if (n == 0) coloured = bold = reverse = false;
-          if (n == 1) bold = true;
-          if (n == 22) bold = false;
-          if (n == 7) reverse = true;
-          if (n == 27) reverse = false;
-          if (n == 33) coloured = true;
-          if (n == 38) {  // 38;5;N or 38;2;R;G;B: the 256-colour highlight
-            coloured = true;
-            std::getline(params, p, ';');
-            for (int skip = p == "2" ? 3 : 1; skip > 0; --skip) std::getline(params, p, ';');
-          }
-          if ((n >= 30 && n <= 37 && n != 33) || n == 39) coloured = false;
-        }
-        if (!any) coloured = bold = reverse = false;
-      }
-      i = end + 1;
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(line[i]);
-    looks.push_back({coloured || bold, reverse});
-    i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  }
-  return looks;
-}
-
-}  // namespace
-
-std::string colours_of(std::string_view line) {
-  std::string colours;
-  for (const Look& look : looks_of(line)) colours += look.highlight ? '6' : '7';
-  return colours;
-}
-
-std::string reverse_video_of(std::string_view line) {
-  std::string marks;
-  for (const Look& look : looks_of(line)) marks += look.reverse ? 'r' : '.';
-  return marks;
-}
-
-int count_bells(std::string_view out) {
-  int bells = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == ']') {
-      // An OSC sequence runs to BEL or to ESC backslash; its BEL is not a bell.
-      for (i += 2; i < out.size(); ++i) {
-        if (out[i] == '\x07') break;
-        if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '\\') {
-          ++i;
-          break;
-        }
-      }
-      continue;
-    }
-    if (out[i] == '\x07') ++bells;
-  }
-  return bells;
 }
 
 }  // namespace e2e

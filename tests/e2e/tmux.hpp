@@ -7,11 +7,25 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/screen_literal.hpp"
+
 namespace e2e {
+
+// A pane's size in character cells.
+struct Size {
+  int cols = 100;
+  int rows = 24;
+};
+
+// "80x24", for a test's name.
+std::string name_of(Size size);
+// How a test's parameter list shows a size.
+void PrintTo(const Size& size, std::ostream* os);
 
 struct Options {
   int cols = 100;
@@ -35,6 +49,13 @@ inline Options sized(int cols, int rows) {
 
 using Screen = std::vector<std::string>;  // one string a row, trailing blanks removed
 
+// Rows as a whole-screen literal of the kind wait_for_screen takes (tests/support/
+// screen_literal.hpp): each row padded with blanks to size.cols and closed by "|", and blank
+// rows added up to size.rows.
+std::string literal_of(const Screen& rows, Size size = {});
+// The columns a UTF-8 text takes in the terminal.
+std::size_t terminal_columns(std::string_view utf8);
+
 class Tmux {
  public:
   explicit Tmux(const Options& options = {});
@@ -56,16 +77,20 @@ class Tmux {
   void keys_then_resize(std::string_view names, const std::vector<std::pair<int, int>>& sizes);
 
   Screen screen();
+  // The pane as a literal, for a test to wait for the same screen again.
+  std::string literal();
   // The screen with its colours and attributes as escape sequences.
   std::string screen_with_escapes();
   std::pair<int, int> cursor();  // column, row
   bool alternate_screen_on();
 
-  // Waits until the screen's first rows equal expected (one row a line).
-  testing::AssertionResult wait_for_screen(std::string_view expected, double seconds = 5);
+  // Waits until the pane is exactly the literal: of its size, and every row the same. On a
+  // time-out, says the first row that differs and shows the whole pane as a literal.
+  testing::AssertionResult wait_for_screen(std::string_view literal, double seconds = 5);
   testing::AssertionResult wait_for(const std::function<bool(const Screen&)>& ready,
                                     const char* what, double seconds = 5);
-  // Waits until one row is exactly text, or begins with it.
+  // Waits until one row is exactly text, or begins with it: for a screen that is not the
+  // program's alone, such as a shell's.
   testing::AssertionResult wait_for_row(int row, const std::string& text, double seconds = 5);
   testing::AssertionResult wait_for_row_start(int row, const std::string& text, double seconds = 5);
 
@@ -88,6 +113,8 @@ class Tmux {
   static std::string program();
 
  private:
+  // The pane's rows and size, read in one tmux command.
+  screen_literal::Screen capture();
   // Runs a tmux command; a failure is reported at once with tmux's own message.
   std::string tmux(const std::string& args);
   std::string dir_;
@@ -98,20 +125,7 @@ class Tmux {
 // After the program ended: the terminal is back in canonical mode with echo, and the
 // alternate screen is off.
 bool terminal_is_sane(Tmux& t);
-// Whether the process exists and has not ended.
-bool process_running(int pid);
-// CPU time the process has used, in clock ticks.
-long cpu_ticks(int pid);
-// Resident memory in KiB.
-long resident_kib(int pid);
-// The number of BEL bytes in terminal output, not counting those that end an OSC sequence.
-int count_bells(std::string_view output);
-// The colour of each character of a line of `capture-pane -e` output, one digit a character
-// as the program numbers them: 6 for the highlight (a colour, or bold), 7 for normal text.
-std::string colours_of(std::string_view line);
-// For each character of such a line, 'r' where it is in reverse video and '.' where not.
-std::string reverse_video_of(std::string_view line);
-// Splits a screen literal into rows, trailing blanks removed.
+// Splits text into rows, trailing blanks removed.
 Screen rows_of(std::string_view text);
 
 }  // namespace e2e

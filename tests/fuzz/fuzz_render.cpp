@@ -9,7 +9,7 @@
 #include "screen/canvas.hpp"
 #include "screen/glyphs.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   std::setlocale(LC_ALL, "C.UTF-8");
   return 0;
 }

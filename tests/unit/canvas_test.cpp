@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/glyphs.hpp"
-#include "screen/memory_backend.hpp"
-#include "screen/screen.hpp"
 #include "session.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -30,9 +28,6 @@ struct CanvasCase {
   std::string text;           // row 2 afterwards, as UTF-8
   std::string colours;
 };
-
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const CanvasCase& c, std::ostream* os) { *os << c.name; }
 
 class CanvasRows : public testing::TestWithParam<CanvasCase> {};
 
@@ -64,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         CanvasCase{"TwoByteCrossingEdgeIsCut", {{0, k80 + "乗9"}}, k80, std::string(80, '7')},
         CanvasCase{"Colours", {{0, "ab", kHighlight}, {2, "乗", kNormal}}, "ab乗", "6677"},
         CanvasCase{"RecolouredByOverwrite", {{0, "abc", kHighlight}, {1, "x"}}, "axc", "676"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(Canvas, LoneLeadByteShowsAsPlaceholder) {
   Canvas canvas;
@@ -73,69 +68,6 @@ TEST(Canvas, LoneLeadByteShowsAsPlaceholder) {
   canvas.write(1, 0, "A", kNormal);
   EXPECT_EQ(canvas.row_text(0), "?A");
   EXPECT_EQ(canvas.at(0, 0).part, textscreen::Cell::Part::Single);
-}
-
-TEST(Screen, EndingLinesOnTheLastRowNeverScrolls) {
-  textscreen::MemoryBackend keys;
-  textscreen::Screen screen(keys);
-  screen.PsCLS();
-  screen.PsLOCATE(0, 22);
-  screen.PsPRINTs("row 22");
-  screen.PsPRINTend();
-  screen.PsPRINTs("row 23");
-  screen.PsPRINTend();
-  screen.PsPRINTend();
-  screen.PsPRINTs("again");
-  EXPECT_EQ(screen.cursor_row(), 23);
-  EXPECT_EQ(screen.canvas().row_text(22), "row 22");
-  EXPECT_EQ(screen.canvas().row_text(23), "again3");
-}
-
-TEST(Screen, PrintAdvancesCursorAndUsesTextColour) {
-  textscreen::MemoryBackend keys;
-  textscreen::Screen screen(keys);
-  screen.PsCLS();
-  screen.PsCOLOR(7, 0, 7, 0);
-  screen.PsLOCATE(3, 4);
-  screen.PsPRINTs(sjis("終"));
-  screen.PsCOLOR(6);
-  screen.PsPRINTs("7");
-  EXPECT_EQ(screen.cursor_col(), 6);
-  EXPECT_EQ(screen.canvas().row_text(4), "   終7");
-  EXPECT_EQ(screen.canvas().row_colours(4), "777776");
-}
-
-}  // namespace
-
-namespace {
-
-// Every character must take exactly its byte count in columns on the terminal, whatever the
-// locale: this runs in the C locale, where wcwidth would know no Japanese at all.
-TEST(Glyphs, ColumnsEqualBytes) {
-  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
-  struct Case {
-    std::string utf8;
-    char32_t first;
-    char32_t second;
-  };
-  for (const Case& c : {Case{"２", U'２', 0}, Case{"○", U'○', U' '}, Case{"※", U'※', U' '},
-                        Case{"→", U'→', U' '}, Case{"ｶ", U'ｶ', 0}, Case{"\\", U'\\', 0}}) {
-    Canvas canvas;
-    canvas.clear();
-    const std::string bytes = sjis(c.utf8);
-    canvas.write(0, 0, bytes, kNormal);
-    const textscreen::Glyph g = textscreen::glyph_for(canvas, 0, 0);
-    EXPECT_EQ(g.first, c.first) << c.utf8;
-    EXPECT_EQ(g.second, c.second) << c.utf8;
-    EXPECT_EQ(textscreen::glyph_columns(g), static_cast<int>(bytes.size())) << c.utf8;
-  }
-  Canvas canvas;
-  canvas.clear();
-  canvas.write(0, 0, "\x82\x01\x85\x40", kNormal);  // a lone lead, a control byte, unassigned
-  EXPECT_EQ(textscreen::glyph_for(canvas, 0, 0).first, textscreen::kPlaceholder);
-  EXPECT_EQ(textscreen::glyph_for(canvas, 1, 0).first, textscreen::kPlaceholder);
-  const textscreen::Glyph unassigned = textscreen::glyph_for(canvas, 2, 0);
-  EXPECT_EQ(textscreen::glyph_columns(unassigned), 2);
 }
 
 }  // namespace

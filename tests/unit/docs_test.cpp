@@ -2,6 +2,7 @@
 // come from the program's own texts here, its keys from the program's own constants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -34,9 +35,9 @@ std::vector<std::string> program_texts() {
 }
 
 bool shown_by_program(const std::string& quote) {
-  for (const std::string& text : program_texts())
-    if (text.find(quote) != std::string::npos) return true;
-  return false;
+  return std::ranges::any_of(program_texts(), [&](const std::string& text) {
+    return text.find(quote) != std::string::npos;
+  });
 }
 
 std::vector<std::string> matches(const std::string& text, const std::regex& re) {
@@ -48,9 +49,8 @@ std::vector<std::string> matches(const std::string& text, const std::regex& re) 
 }
 
 bool has_japanese(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0xE3) return true;  // three-byte UTF-8: kana, kanji, full-width forms
-  return false;
+  // Three-byte UTF-8: kana, kanji, full-width forms.
+  return std::ranges::any_of(s, [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
 }
 
 const std::vector<std::string> kDocuments = {"README.md", "docs/squaring-aid.1",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/keys.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace textscreen {
 
@@ -31,9 +32,6 @@ struct DecodeCase {
   std::string bytes;
   std::vector<Key> keys;
 };
-
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 // Every key the bytes make, the last one taken as it stands once no more bytes are coming.
 std::vector<Key> drain(KeyDecoder& decoder) {
@@ -124,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2\xff",
                    {kOther, text('2'), kOther}},
         DecodeCase{"CharacterCutShort", "9\xe4\xb9", {text('9'), kOther}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   KeyDecoder decoder;

@@ -7,6 +7,7 @@
 #include "screen/memory_backend.hpp"
 #include "screen/screen.hpp"
 #include "session.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -32,9 +33,6 @@ struct LineCase {
   int bells;
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
-
 class LineInput : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineInput, ReadsTheEditedLine) {
@@ -53,7 +51,7 @@ TEST_P(LineInput, ReadsTheEditedLine) {
             std::string(static_cast<std::size_t>(c.col), ' ') + c.line);
 }
 
-const std::string s = "";  // keeps the table below readable
+const std::string s;  // "", short, so that the table below stays readable
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineInput,
@@ -118,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"UpToColumn79", 75, "12345678\r", "12345", 3},
         LineCase{"TwoByteCannotCrossColumn79", 78, "1乗2\r", "12", 1},
         LineCase{"TwoByteEndingAtColumn79", 77, "1乗2\r", "1乗", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(LineInput, KeysTypedAheadAreTakenInOrder) {
   MemoryBackend keys("12\r34\r5");
@@ -179,9 +177,6 @@ struct KeyCase {
   std::string key;  // as Shift_JIS
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
-
 class SingleKey : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(SingleKey, GivesOneKey) {
@@ -199,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleKey,
                                          KeyCase{"ArrowIsOneKey", "\x1b[1;5C", ""},
                                          KeyCase{"FullWidth", "Ｙ", "\x82\x78"},
                                          KeyCase{"Enter", "\r", "\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 TEST(SingleKey, AfterAnEscapeSequenceTheNextKeyIsItsOwn) {
   MemoryBackend keys(std::string(kF5) + "1");

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "session.hpp"
-#include "tests/support/screen_literal.hpp"
+#include "tests/support/canvas_literal.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -354,9 +355,6 @@ struct LoopCase {
   const char* screen;  // the whole screen afterwards
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
-
 class MainLoop : public testing::TestWithParam<LoopCase> {};
 
 TEST_P(MainLoop, EndsInTheExpectedState) {
@@ -412,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::InputClosed, "2", 2, kTableOfTwo},
         LoopCase{"ShortNumberAfterFullWidthRowsShowsNothingOfThem", long_then_short(),
                  Outcome::InputClosed, "2", 3, kTableOfTwo}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(MainLoop, PromptAndNumberRowsAreRedrawnEachPass) {
   Session s("1234\r-\r");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "table/table.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/reference.hpp"
 
 namespace {
@@ -53,9 +54,6 @@ struct ScanCase {
   std::string copied;  // digits of B ending at position 999
 };
 
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
-
 class Scan : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scan, SetsTheStateAndCopiesTheDigits) {
@@ -66,7 +64,6 @@ TEST_P(Scan, SetsTheStateAndCopiesTheDigits) {
   EXPECT_EQ(r.KETA, c.keta);
   EXPECT_EQ(r.XXX, c.xxx);
   EXPECT_EQ(r.SEI, c.sei);
-  EXPECT_EQ(r.II, static_cast<int>(c.number.size()) + 1);
   EXPECT_EQ(r.SEISUU, static_cast<int>(c.number.size()) + 1);
   EXPECT_EQ(digits(r.B, 1001 - r.KETA, 999), c.copied);
   EXPECT_EQ(r.B(1000), 0);
@@ -85,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Scan,
                                          ScanCase{"ThirtyNineDigits", k39, 40, 0, kUnset, k39},
                                          ScanCase{"TwoByteCharacterIsTwoZeros", "1\x82\x51", 4, 0,
                                                   kUnset, "100"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 struct SquareCase {
   std::string candidate;  // KETA digits, as they stand in A and B

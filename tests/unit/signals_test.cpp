@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "terminal/signals.hpp"
 
@@ -48,6 +52,63 @@ TEST(SignalsDeathTest, SignalsSentAreTakenOutOfTheHandler) {
         std::exit(caught.resized && !caught.continued && caught.ending == SIGSEGV ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Every signal whose default action ends a process, as Linux has them, written out here rather
+// than taken from the program: a signal its list leaves out would leave the terminal as the
+// program had set it, with echo off.
+std::vector<std::pair<std::string, int>> ending_signals() {
+  std::vector<std::pair<std::string, int>> list = {
+      {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},
+      {"SIGILL", SIGILL},   {"SIGTRAP", SIGTRAP}, {"SIGABRT", SIGABRT},
+      {"SIGBUS", SIGBUS},   {"SIGFPE", SIGFPE},   {"SIGUSR1", SIGUSR1},
+      {"SIGSEGV", SIGSEGV}, {"SIGUSR2", SIGUSR2}, {"SIGPIPE", SIGPIPE},
+      {"SIGALRM", SIGALRM}, {"SIGTERM", SIGTERM}, {"SIGSTKFLT", SIGSTKFLT},
+      {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ}, {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF}, {"SIGIO", SIGIO},     {"SIGPWR", SIGPWR},
+      {"SIGSYS", SIGSYS}};
+  // The real-time signals that glibc leaves to programs; the two below SIGRTMIN it keeps.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    list.emplace_back(sig == SIGRTMAX ? "SIGRTMAX" : "SIGRTMIN+" + std::to_string(sig - SIGRTMIN),
+                      sig);
+  return list;
+}
+
+// A real-time signal that the system keeps for itself, as valgrind keeps the last one: no
+// handler can be set for it, so it cannot reach the program either.
+bool kept_by_the_system(int sig) {
+  struct sigaction probe {};
+  probe.sa_handler = SIG_IGN;
+  return sig >= SIGRTMIN && sigaction(sig, &probe, nullptr) != 0 && errno == EINVAL;
+}
+
+// In a child: sets every signal of the list to its default, so that none is ignored as
+// whoever ran the tests may have left it, installs the handlers, then sends each signal and
+// looks for it where the program takes it. Says on standard error which signals failed.
+int check_every_ending_signal() {
+  const auto list = ending_signals();
+  for (const auto& [name, sig] : list) signal(sig, SIG_DFL);
+  install();
+  struct sigaction winch {};  // the program's handler, as it set it for a resize
+  sigaction(SIGWINCH, nullptr, &winch);
+  if ((winch.sa_flags & SA_SIGINFO) == 0) return 2;
+  std::string failed;
+  for (const auto& [name, sig] : list) {
+    struct sigaction now {};
+    sigaction(sig, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) == 0 || now.sa_sigaction != winch.sa_sigaction) {
+      if (!kept_by_the_system(sig)) failed += " " + name + " (no handler)";
+      continue;
+    }
+    raise(sig);
+    if (textscreen::signals::take().ending != sig) failed += " " + name + " (not taken)";
+  }
+  if (!failed.empty()) std::fprintf(stderr, "failed:%s\n", failed.c_str());
+  return failed.empty() ? 0 : 1;
+}
+
+TEST(SignalsDeathTest, EveryEndingSignalReachesTheProgram) {
+  EXPECT_EXIT(std::exit(check_every_ending_signal()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "session.hpp"
-#include "tests/support/screen_literal.hpp"
+#include "tests/support/canvas_literal.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -24,9 +25,6 @@ struct TableCase {
   std::string number;
   std::vector<Candidate> rows;
 };
-
-// Tests are listed by the case's name, not its bytes.
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 class Table : public testing::TestWithParam<TableCase> {};
 
@@ -63,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"PointZeroFive", ".05", {{0, ".050", ".002500"}}},
         TableCase{"Letter", "1a", {{0, "1a.0", "100.00"}}},
         TableCase{"TwoPoints", "1..2", {{0, "1..20", "144.0000"}, {1, "1..21", "144.2401"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(Table, AllRowsOfOnePass) {
   Session s("1.41\r");
