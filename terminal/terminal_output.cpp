@@ -18,6 +18,7 @@ constexpr std::uint8_t kReverse = 0xFF;
 constexpr std::uint8_t kStale = 0xFE;
 // A gap of unchanged cells this short may be written again instead of moving over it.
 constexpr int kLongestGap = 8;
+constexpr char kUnshown = '?';
 
 bool blank(const Cell& c) { return c.byte == ' ' && c.colour == kNormal; }
 
@@ -310,17 +311,20 @@ TerminalOutput::Look TerminalOutput::look_of(const Cell& c) {
 const std::string& TerminalOutput::encoded(const Row& cells, int col) {
   const Cell& cell = cells[static_cast<std::size_t>(col)];
   std::uint32_t key = cell.byte;
-  std::string sjis(1, static_cast<char>(cell.byte));
+  std::array<char, 2> bytes_held{static_cast<char>(cell.byte), 0};
+  std::size_t length = 1;
   if (cell.part == Cell::Part::Lead && col + 1 < kCols) {
     const unsigned char trail = cells[static_cast<std::size_t>(col) + 1].byte;
     key = 0x10000U | key << 8 | trail;
-    sjis += static_cast<char>(trail);
+    bytes_held[1] = static_cast<char>(trail);
+    length = 2;
   }
+  const std::string_view sjis(bytes_held.data(), length);
   auto [it, added] = encoded_.try_emplace(key);
   if (!added) return it->second;
   std::string& bytes = it->second;
   if (cell.byte < 0x20 || cell.byte == 0x7F) {
-    bytes = "?";  // a control byte would act instead of show
+    bytes.assign(1, kUnshown);  // a control byte would act instead of show
   } else if (charset_ != encoding::Charset::Utf8) {
     bytes = encoding::sjis_to_charset(sjis, charset_);
   } else {
