@@ -201,7 +201,7 @@ std::size_t minimum_bytes(const std::vector<Shown>& screens, int colours) {
 // What the program writes for the pass.
 std::string one_pass(const std::string& program, const char* term, const Input& in) {
   const std::string prompt = encoding::sjis_to_utf8(squaring::prompt_text());
-  bench::Child c = bench::spawn({program}, false, term);
+  bench::Child c = bench::spawn({program}, "", term);
   std::string out;
   bench::read_until(c, out, prompt, 200);
   if (!in.before.empty()) {
