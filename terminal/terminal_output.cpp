@@ -105,19 +105,14 @@ void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, i
 }
 
 void TerminalOutput::follow(std::pair<int, int> cursor) {
+  // As near the top left as still shows the cursor: the prompt stays in view whenever it can.
   const int row = cursor.second;
-  if (view_rows_ > 0) {
-    if (row < top_) top_ = row;
-    if (row >= top_ + view_rows_) top_ = row - view_rows_ + 1;
-    top_ = std::clamp(top_, 0, kRows - view_rows_);
-  }
+  if (view_rows_ > 0) top_ = std::clamp(row - view_rows_ + 1, 0, kRows - view_rows_);
   // On 80 columns or more the view starts at the left edge: the one column beyond is only
   // ever the end of a long result row, which is marked as cut.
   if (view_cols_ >= kNeededCols) return;
   const int col = std::min(cursor.first, kLastInputColumn);
-  if (col < left_) left_ = col;
-  if (col >= left_ + view_cols_) left_ = col - view_cols_ + 1;
-  left_ = std::clamp(left_, 0, kCols - view_cols_);
+  left_ = std::clamp(col - view_cols_ + 1, 0, kCols - view_cols_);
 }
 
 void TerminalOutput::view_of(const Canvas& canvas, Grid& view) const {
