@@ -13,7 +13,8 @@ DEPS := scripts/install-deps
 BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 CONFIGURE = test -f $(BUILD)/CMakeCache.txt || cmake --preset $(PRESET)
 
-.PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web
+.PHONY: all build run test test-asan bench package lint fuzz clean web web-deps web-serve bench-web \
+  look
 
 all: build
 
@@ -57,6 +58,15 @@ bench:
 	./$(BUILD)/bench/compute_bench
 	./$(BUILD)/bench/output_bench
 	./$(BUILD)/bench/speed_bench
+
+# Screenshots in build-run/look/ of the program in xterm (TERM=xterm) under Xvfb, on a light
+# and on a dark background, for looking at what a user sees.
+look: PRESET = run
+look:
+	@$(DEPS) look
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target squaring-aid >/dev/null
+	scripts/look $(BUILD)/squaring-aid $(BUILD)/look
 
 # The .deb in build-package/, checked by Debian's own checker: any error or warning fails.
 package: PRESET = package
