@@ -1,7 +1,9 @@
 #include "terminal/terminal_output.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "encoding/sjis.hpp"
 #include "encoding/utf8.hpp"
@@ -19,6 +21,8 @@ constexpr std::uint8_t kStale = 0xFE;
 // A gap of unchanged cells this short may be written again instead of moving over it.
 constexpr int kLongestGap = 8;
 constexpr char kUnshown = '?';
+
+static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 
 bool blank(const Cell& c) { return c.byte == ' ' && c.colour == kNormal; }
 
@@ -168,6 +172,9 @@ void TerminalOutput::draw_notice(std::string& out) {
 void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
   const auto& now = view[static_cast<std::size_t>(row)];
   auto& was = shown_[static_cast<std::size_t>(row)];
+  // Most rows of an update have not changed at all.
+  const auto width = static_cast<std::size_t>(view_cols_);
+  if (std::memcmp(now.data(), was.data(), width * sizeof(Cell)) == 0) return;
   int col = 0;
   while (col < view_cols_) {
     const auto c = static_cast<std::size_t>(col);
