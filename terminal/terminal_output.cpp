@@ -226,9 +226,15 @@ void TerminalOutput::put_cell(const Row& cells, int row, int col, std::string& o
   std::copy_n(cells.begin() + col, width, was.begin() + col);
   const bool last_cell = row == lines_ - 1 && col + width >= columns_;
   // The bottom right cell scrolls a terminal that wraps as soon as it is written, unless
-  // wrapping can be turned off for it; else it stays as it is.
+  // wrapping can be turned off for it; else it is left blank.
   const bool unwrapped = last_cell && caps_.am && !caps_.xenl;
-  if (unwrapped && caps_.rmam.empty()) return;
+  if (unwrapped && caps_.rmam.empty()) {
+    if (caps_.el.empty()) return;
+    move(col, row, out);
+    set_look(kPlain, out);
+    out += caps_.el;
+    return;
+  }
   move(col, row, out);
   set_look(look_of(cell), out);
   if (unwrapped) out += caps_.rmam;
