@@ -247,8 +247,14 @@ int main(int argc, char** argv) {
   std::ofstream(quit_file) << "quit\n";
 
   const std::size_t n = inputs.size();
-  std::vector<std::vector<double>> steady(n), pasted(n), bc_typed(n), bc_file(n);
-  std::vector<double> start_ours, start_bc, start_bc_file, start_true;
+  std::vector<std::vector<double>> steady(n);
+  std::vector<std::vector<double>> pasted(n);
+  std::vector<std::vector<double>> bc_typed(n);
+  std::vector<std::vector<double>> bc_file(n);
+  std::vector<double> start_ours;
+  std::vector<double> start_bc;
+  std::vector<double> start_bc_file;
+  std::vector<double> start_true;
   Child c = bench::spawn({program});
   std::string out;
   if (!bench::read_until(c, out, prompt, 50)) fail("no first screen");

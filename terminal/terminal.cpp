@@ -130,7 +130,8 @@ struct Terminal::Impl {
   ~Impl() { end(); }
 
   bool start(std::string& error) {
-    const std::string term = std::getenv("TERM");  // set, as check_environment() found
+    const char* term_env = std::getenv("TERM");  // set, as check_environment() found
+    const std::string term = term_env != nullptr ? term_env : "";
     if (!caps.load(term, error)) return false;
     charset = terminal_charset();
     // Until the screen has widths of its own, glyphs are measured by the C library, which

@@ -188,7 +188,8 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
     if (!caps_.el.empty() && std::all_of(now.begin() + col, now.begin() + view_cols_, blank)) {
       int last = view_cols_ - 1;
       while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;
-      if (static_cast<std::size_t>(last - col + 1) > caps_.el.size()) {
+      const int blanks = last - col + 1;
+      if (blanks > 0 && static_cast<std::size_t>(blanks) > caps_.el.size()) {
         move(col, row, out);
         set_look(kPlain, out);
         out += caps_.el;

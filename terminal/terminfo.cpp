@@ -105,7 +105,7 @@ const std::string& Parameterised::operator()(int a, int b) {
   if (a < 0 || a >= kRowsKept || b < 0 || b >= kKept)
     return scratch_ = stripped(tiparm(cap_.c_str(), a, b));
   if (two_.empty()) two_.resize(std::size_t{kRowsKept} * kKept);
-  std::string& kept = two_[static_cast<std::size_t>(a * kKept + b)];
+  std::string& kept = two_[static_cast<std::size_t>(a) * kKept + static_cast<std::size_t>(b)];
   if (kept.empty()) kept = stripped(tiparm(cap_.c_str(), a, b));
   return kept;
 }
