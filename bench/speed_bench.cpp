@@ -222,6 +222,46 @@ long long instructions(const std::string& program, const std::string& prompt,
 }
 
 // Ours beside the others, each with its ratio and the goal's figure where there is one.
+// The system calls of one pass under strace, from the read that brings its Enter to the wait
+// for the next key, and how many of them are write()s.
+struct Calls {
+  int all = 0;
+  int writes = 0;
+};
+
+Calls system_calls(const std::string& program, const std::string& prompt, const Input& in,
+                   bool pasted, const std::string& dir) {
+  const std::string log = dir + "/strace.log";
+  Child c = bench::spawn({"strace", "-s", "256", "-o", log, program});
+  std::string out;
+  if (!bench::read_until(c, out, prompt, 50)) fail("the program does not start under strace");
+  const std::string last = pasted ? in.before + in.digit + "\r" : "\r";
+  if (!pasted) {
+    bench::send(c, in.before + "\r");
+    bench::read_until(c, out, table_shown(in.before_row), 50);
+    bench::send(c, in.digit);
+    bench::read_until(c, out, in.digit, 50);
+  }
+  out.clear();
+  bench::send(c, last);
+  bench::read_until(c, out, table_shown(in.last_row), 50);
+  bench::send(c, "*\r1");
+  bench::drain_until_exit(c);
+  std::ifstream in_log(log);
+  // strace shows the bytes read as a C string: CR as \r.
+  std::string shown_read = "read(0, \"" + last.substr(0, last.size() - 1) + "\\r\"";
+  Calls calls;
+  bool counting = false;
+  for (std::string line; std::getline(in_log, line);) {
+    if (!counting && line.rfind(shown_read, 0) == 0) counting = true;
+    if (!counting) continue;
+    ++calls.all;
+    if (line.rfind("write(", 0) == 0) ++calls.writes;
+    if (line.rfind("poll([{fd=0", 0) == 0 && line.find("], 2, -1)") != std::string::npos) break;
+  }
+  return calls;
+}
+
 void print_row(const std::string& what, double ours,
                const std::vector<std::pair<const char*, double>>& others) {
   std::printf("  %-20s ours %6.3f ms", what.c_str(), ours);
@@ -301,6 +341,21 @@ int main(int argc, char** argv) {
              {"/bin/true", true_ms}});
   std::printf("  %-20s ours - /bin/true = %.3f ms\n", "", ours - true_ms);
 
+  if (!on_path("strace")) {
+    std::printf("system calls a pass: strace is not installed\n");
+  } else {
+    std::printf(
+        "System calls a pass, from the read of its Enter to the wait for the next key; goal: one"
+        " write() per update (11) and at most 30 calls:\n");
+    for (const Input& in : inputs) {
+      for (const bool paste : {false, true}) {
+        const Calls calls = system_calls(program, prompt, in, paste, dir);
+        std::printf("  %-20s %3d calls, %2d write()\n",
+                    (in.label + (paste ? ", pasted" : ", steady")).c_str(), calls.all,
+                    calls.writes);
+      }
+    }
+  }
   if (!on_path("valgrind")) {
     std::printf("instructions a pass: valgrind is not installed\n");
   } else {
