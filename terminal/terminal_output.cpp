@@ -184,7 +184,9 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
     }
     // Whole characters: a two-byte one is sent in both its cells or in neither.
     if (now[c].part == Cell::Part::Trail && col > 0) --col;
-    // Where the rest of the row becomes blank, one erase does for the blanks.
+    // Where the rest of the row becomes blank, one erase does for the blanks. Erases are
+    // sent in the plain look, so that a terminal which erases in the current background
+    // (bce) erases to the default one like any other.
     if (!caps_.el.empty() && std::all_of(now.begin() + col, now.begin() + view_cols_, blank)) {
       int last = view_cols_ - 1;
       while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;

@@ -67,7 +67,6 @@ bool Terminfo::load(const std::string& term, std::string& error) {
   rmcup = string_cap("rmcup");
   smkx = string_cap("smkx");
   rmkx = string_cap("rmkx");
-  cnorm = string_cap("cnorm");
   smam = string_cap("smam");
   rmam = string_cap("rmam");
   if (flag_cap("hs")) {
@@ -86,7 +85,6 @@ bool Terminfo::load(const std::string& term, std::string& error) {
   if (setaf.empty()) colors = 0;
   am = flag_cap("am");
   xenl = flag_cap("xenl");
-  bce = flag_cap("bce");
   ax = flag_cap("AX");
   xt = flag_cap("XT");
   return true;

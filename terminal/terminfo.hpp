@@ -32,8 +32,7 @@ struct Terminfo {
   std::string rmcup;
   std::string smkx;  // keypad keys send their application sequences, and back
   std::string rmkx;
-  std::string cnorm;  // the cursor as the user had it
-  std::string smam;   // wrapping at the right edge on and off
+  std::string smam;  // wrapping at the right edge on and off
   std::string rmam;
   std::string tsl;  // into the window's title, and back; empty where the terminal has none
   std::string fsl;
@@ -51,7 +50,6 @@ struct Terminfo {
   int colors = 0;     // 0 where the terminal has no colours
   bool am = false;    // writing the last column moves the cursor to the next row
   bool xenl = false;  // ... only when the next character comes
-  bool bce = false;   // blanking fills with the current background
   bool ax = false;    // SGR 39 gives the default foreground (tmux's extension)
   bool xt = false;    // xterm's title sequences and title stack (tmux's extension)
   std::string name;   // the type, as TERM gave it
