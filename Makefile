@@ -24,7 +24,7 @@ build:
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program: no tests, nothing but the compiler, CMake and ncursesw needed, and quiet
+# Only the program: no tests, nothing but the compiler, CMake and libtinfo needed, and quiet
 # (make's progress lines are dropped; warnings and errors still show).
 run: PRESET = run
 run:
