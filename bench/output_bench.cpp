@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
                                      {"39 digits", "31415926535897932384626433832795028841", "9"}};
   std::printf(
       "Bytes of one pass (Enter to the full table, after the table of the number less its"
-      " last digit) on an 80x24 pty, against the fewest an ideal writer needs:\n");
+      " last digit) on an 80x24 pty, against the fewest an ideal writer needs; goal: at most"
+      " 1.1 x:\n");
   for (const Input& in : inputs) {
     const std::vector<Shown> screens = pass_screens(in);
     for (const auto& [term, colours] : {std::pair{"xterm", 8}, std::pair{"xterm-256color", 256}}) {
