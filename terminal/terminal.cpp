@@ -357,8 +357,11 @@ struct Terminal::Impl {
   }
 
   void look_for_background(std::string_view bytes) {
+    if (Clock::now() - started > kBackgroundWait) {
+      background.give_up();  // too late: the screen has been seen in the first colour
+      return;
+    }
     const auto dark = background.feed(bytes);
-    if (Clock::now() - started > kBackgroundWait) background.give_up();
     if (!dark) return;
     const bool many = caps.colors >= 256;
     if (*dark)
