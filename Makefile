@@ -24,7 +24,7 @@ prepare = $(DEPS) $(1) && $(configure)
 build = cmake --build $(BUILD) -j $(JOBS) $(if $(1),--target $(1))
 
 .PHONY: all build run test test-native test-web test-windows test-asan test-debian bench package \
-  lint fuzz clean web web-deps web-serve bench-web windows
+  lint fuzz clean web web-deps web-serve bench-web windows look
 
 all: build
 
@@ -33,7 +33,7 @@ build:
 	$(call prepare,test)
 	$(call build)
 
-# Only the program: no tests, nothing but the compiler, CMake and ncursesw needed, and quiet
+# Only the program: no tests, nothing but the compiler, CMake and libtinfo needed, and quiet
 # (make's progress lines are dropped; warnings and errors still show).
 run: PRESET = run
 run:
@@ -81,6 +81,15 @@ bench: PRESET = release
 bench:
 	$(call prepare,bench)
 	$(call build,run-bench)
+
+# Screenshots in build-run/look/ of the program in xterm (TERM=xterm) under Xvfb, on a light
+# and on a dark background, for looking at what a user sees.
+look: PRESET = run
+look:
+	@$(DEPS) look
+	@$(configure) >/dev/null
+	@$(call build,squaring-aid) >/dev/null
+	scripts/look $(BUILD)/squaring-aid $(BUILD)/look
 
 # The .deb in build-package/, checked by Debian's own checker: any error or warning fails.
 package: PRESET = package

@@ -13,7 +13,7 @@
 
 namespace bench {
 
-Child spawn(const std::vector<std::string>& argv, bool stdin_null, const char* term) {
+Child spawn(const std::vector<std::string>& argv, const std::string& stdin_path, const char* term) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -29,9 +29,9 @@ Child spawn(const std::vector<std::string>& argv, bool stdin_null, const char* t
   if (pid == 0) {
     setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    if (stdin_null) {
-      const int null = open("/dev/null", O_RDONLY);
-      dup2(null, STDIN_FILENO);
+    if (!stdin_path.empty()) {
+      const int in = open(stdin_path.c_str(), O_RDONLY);
+      dup2(in, STDIN_FILENO);
     }
     execvp(args[0], args.data());
     _exit(127);

@@ -19,8 +19,8 @@ struct Child {
 };
 
 // Starts argv[0] with the rest as its arguments on a new pty, with a UTF-8 locale and the
-// terminal type given. With stdin_null, standard input is /dev/null instead of the terminal.
-Child spawn(const std::vector<std::string>& argv, bool stdin_null = false,
+// terminal type given. With a stdin_path, standard input is that file instead of the terminal.
+Child spawn(const std::vector<std::string>& argv, const std::string& stdin_path = "",
             const char* term = "xterm-256color");
 // Ends the program and reaps it.
 void finish(Child& c);

@@ -1,11 +1,15 @@
-// How long the user waits for the program, beside bc doing the same work as a whole process.
+// How long the user waits for the program, beside bc doing the same work.
 //
-// From Enter to the full table, for three numbers, each typed as its last digit after the
-// table of the rest, as a user goes on from one table to the next; bc gets the same ten
-// squares in a file and is timed from exec to exit. Then from exec to the first screen,
-// beside bc -q and /bin/true started and ended on the same kind of pty. The rounds are
-// interleaved, so that whatever else the machine does falls on both sides alike, and the
-// medians are compared. Where valgrind is installed, the instructions of one pass as well.
+// From Enter to the full table, for three numbers: steady, each typed as its last digit after
+// the table of the rest, as a user goes on from one table to the next; and pasted, the whole
+// number typed in one go with its Enter at an empty prompt. bc gets the same ten squares two
+// ways: typed into a bc -q that runs on the pty as a user starts it (interactive, readline
+// on), timed to the last square; and as a whole process with the squares on its standard
+// input from a file, timed from exec to exit. Then from exec to the first screen, beside the
+// interactive bc -q to its readline's first output, bc -q with standard input a file, and
+// /bin/true. The rounds are interleaved, so that whatever else the machine does falls on all
+// sides alike, and the medians are compared. Where valgrind is installed, the instructions of
+// one pass as well.
 //
 // speed_bench [PROGRAM]: another build of the program can be measured in the same way.
 #include <unistd.h>
@@ -32,11 +36,13 @@ constexpr int kRounds = 51;
 
 struct Input {
   std::string label;
-  std::string before;      // typed and entered first: the table the pass follows
-  std::string digit;       // then this, and the pass is timed from its Enter
-  std::string before_row;  // the start of the last row of the first table
-  std::string last_row;    // and of the table the pass draws
-  std::string bc_file;     // the same ten squares for bc
+  std::string before;       // typed and entered first: the table the pass follows
+  std::string digit;        // then this, and the pass is timed from its Enter
+  std::string before_row;   // the start of the last row of the first table
+  std::string last_row;     // and of the table the pass draws
+  std::string bc_file;      // the same ten squares for bc, and quit
+  std::string bc_lines;     // the ten squares as typed into a running bc
+  std::string last_square;  // what bc prints last for them
 };
 
 std::string last_row_of(const std::string& typed) {
@@ -47,17 +53,21 @@ std::string last_row_of(const std::string& typed) {
   return screen.canvas().row_text(textscreen::kRows - 1).substr(0, 60);
 }
 
+// The ten squares of a pass, a line each, for bc.
+std::string bc_squares(const std::string& number) {
+  std::string lines;
+  const bool point = number.find('.') != std::string::npos;
+  for (char d = '0'; d <= '9'; ++d) {
+    const std::string candidate = number + (point ? "" : ".") + d;
+    lines += candidate + "*" + candidate + "\n";
+  }
+  return lines;
+}
+
 std::string bc_program(const std::string& number, const std::string& dir,
                        const std::string& label) {
   const std::string path = dir + "/" + label + ".bc";
-  std::ofstream out(path);
-  const bool point = number.find('.') != std::string::npos;
-  out << "scale=100\n";
-  for (char d = '0'; d <= '9'; ++d) {
-    const std::string candidate = number + (point ? "" : ".") + d;
-    out << candidate << "*" << candidate << "\n";
-  }
-  out << "quit\n";
+  std::ofstream(path) << "scale=100\n" << bc_squares(number) << "quit\n";
   return path;
 }
 
@@ -69,6 +79,8 @@ Input input(const std::string& label, const std::string& number, const std::stri
   in.before_row = last_row_of(in.before + "\r");
   in.last_row = last_row_of(in.before + "\r" + in.digit + "\r");
   in.bc_file = bc_program(number, dir, label);
+  in.bc_lines = bc_squares(number);
+  in.last_square = in.last_row;  // bc prints the last square as the program shows it
   return in;
 }
 
@@ -114,11 +126,52 @@ double our_pass(const Child& c, const Input& in) {
   return ms;
 }
 
+// The whole number and Enter in one go at an empty prompt, timed to the full table.
+double our_pasted_pass(const Child& c, const Input& in) {
+  std::string out;
+  const auto start = Clock::now();
+  bench::send(c, in.before + in.digit + "\r");
+  if (!bench::read_until(c, out, table_shown(in.last_row))) fail("the pasted table did not appear");
+  const double ms = bench::milliseconds_since(start);
+  out.clear();
+  bench::send(c, "*\r9");
+  if (!bench::read_until(
+          c, out, [](const std::string& s) { return !s.empty(); }, 20))
+    fail("nothing shown on starting over");
+  return ms;
+}
+
+// The ten squares typed into the running bc, timed to the last of them and the prompt after.
+double bc_pass(const Child& bc, const Input& in) {
+  std::string out;
+  const auto start = Clock::now();
+  bench::send(bc, in.bc_lines);
+  const std::string& last = in.last_square;
+  if (!bench::read_until(bc, out, [&last](const std::string& s) {
+        const std::size_t at = s.rfind(last);
+        return at != std::string::npos && s.find("\x1b[?2004h", at) != std::string::npos;
+      }))
+    fail("bc did not print the last square");
+  return bench::milliseconds_since(start);
+}
+
+// bc -q started on the pty as a user starts it, to its readline's first output.
+double bc_startup() {
+  const auto start = Clock::now();
+  Child c = bench::spawn({"bc", "-q"});
+  std::string out;
+  if (!bench::read_until(c, out, [](const std::string& s) { return !s.empty(); }))
+    fail("no output from an interactive bc");
+  const double ms = bench::milliseconds_since(start);
+  bench::finish(c);
+  return ms;
+}
+
 // The time from exec to exit; what the process wrote must hold `expected`.
-double whole_process(const std::vector<std::string>& argv, bool stdin_null,
+double whole_process(const std::vector<std::string>& argv, const std::string& stdin_path,
                      const std::string& expected = "") {
   const auto start = Clock::now();
-  Child c = bench::spawn(argv, stdin_null);
+  Child c = bench::spawn(argv, stdin_path);
   const std::string out = bench::drain_until_exit(c);
   const double ms = bench::milliseconds_since(start);
   if (out.find(expected) == std::string::npos)
@@ -168,9 +221,53 @@ long long instructions(const std::string& program, const std::string& prompt,
   return 0;
 }
 
-void print_ratio(const char* what, double ours, const char* other, double theirs) {
-  std::printf("  %-12s ours %6.3f ms   %-9s %6.3f ms   %5.2f x\n", what, ours, other, theirs,
-              ours / theirs);
+// Ours beside the others, each with its ratio and the goal's figure where there is one.
+// The system calls of one pass under strace, from the read that brings its Enter to the wait
+// for the next key, and how many of them are write()s.
+struct Calls {
+  int all = 0;
+  int writes = 0;
+};
+
+Calls system_calls(const std::string& program, const std::string& prompt, const Input& in,
+                   bool pasted, const std::string& dir) {
+  const std::string log = dir + "/strace.log";
+  Child c = bench::spawn({"strace", "-s", "256", "-o", log, program});
+  std::string out;
+  if (!bench::read_until(c, out, prompt, 50)) fail("the program does not start under strace");
+  const std::string last = pasted ? in.before + in.digit + "\r" : "\r";
+  if (!pasted) {
+    bench::send(c, in.before + "\r");
+    bench::read_until(c, out, table_shown(in.before_row), 50);
+    bench::send(c, in.digit);
+    bench::read_until(c, out, in.digit, 50);
+  }
+  out.clear();
+  bench::send(c, last);
+  bench::read_until(c, out, table_shown(in.last_row), 50);
+  bench::send(c, "*\r1");
+  bench::drain_until_exit(c);
+  std::ifstream in_log(log);
+  // strace shows the bytes read as a C string: CR as \r.
+  std::string shown_read = "read(0, \"" + last.substr(0, last.size() - 1) + "\\r\"";
+  Calls calls;
+  bool counting = false;
+  for (std::string line; std::getline(in_log, line);) {
+    if (!counting && line.rfind(shown_read, 0) == 0) counting = true;
+    if (!counting) continue;
+    ++calls.all;
+    if (line.rfind("write(", 0) == 0) ++calls.writes;
+    if (line.rfind("poll([{fd=0", 0) == 0 && line.find("], 2, -1)") != std::string::npos) break;
+  }
+  return calls;
+}
+
+void print_row(const std::string& what, double ours,
+               const std::vector<std::pair<const char*, double>>& others) {
+  std::printf("  %-20s ours %6.3f ms", what.c_str(), ours);
+  for (const auto& [name, ms] : others)
+    std::printf("   %s %6.3f ms = %4.2f x", name, ms, ours / ms);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -186,36 +283,79 @@ int main(int argc, char** argv) {
   const std::vector<Input> inputs = {
       input("2", "2", dir), input("1.41421356", "1.41421356", dir),
       input("39 digits", "314159265358979323846264338327950288419", dir)};
+  const std::string quit_file = dir + "/quit.bc";
+  std::ofstream(quit_file) << "quit\n";
 
-  std::vector<std::vector<double>> ours(inputs.size());
-  std::vector<std::vector<double>> bc(inputs.size());
+  const std::size_t n = inputs.size();
+  std::vector<std::vector<double>> steady(n);
+  std::vector<std::vector<double>> pasted(n);
+  std::vector<std::vector<double>> bc_typed(n);
+  std::vector<std::vector<double>> bc_file(n);
   std::vector<double> start_ours;
   std::vector<double> start_bc;
+  std::vector<double> start_bc_file;
   std::vector<double> start_true;
   Child c = bench::spawn({program});
   std::string out;
   if (!bench::read_until(c, out, prompt, 50)) fail("no first screen");
+  Child bc = bench::spawn({"bc", "-q"});
+  if (!bench::read_until(
+          bc, out, [](const std::string& s) { return !s.empty(); }, 50))
+    fail("no output from an interactive bc");
+  bench::send(bc, "scale=100\n");
+  bench::read_until(bc, out, "scale=100", 50);
   for (int round = 0; round < kRounds; ++round) {
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      ours[i].push_back(our_pass(c, inputs[i]));
-      bc[i].push_back(whole_process({"bc", "-q", inputs[i].bc_file}, false, inputs[i].last_row));
+    for (std::size_t i = 0; i < n; ++i) {
+      steady[i].push_back(our_pass(c, inputs[i]));
+      pasted[i].push_back(our_pasted_pass(c, inputs[i]));
+      bc_typed[i].push_back(bc_pass(bc, inputs[i]));
+      bc_file[i].push_back(whole_process({"bc", "-q"}, inputs[i].bc_file, inputs[i].last_square));
     }
     start_ours.push_back(our_startup(program, prompt));
-    start_bc.push_back(whole_process({"bc", "-q"}, true));
-    start_true.push_back(whole_process({"/bin/true"}, true));
+    start_bc.push_back(bc_startup());
+    start_bc_file.push_back(whole_process({"bc", "-q"}, quit_file));
+    start_true.push_back(whole_process({"/bin/true"}, "/dev/null"));
   }
   bench::finish(c);
+  bench::finish(bc);
 
   std::printf(
-      "Enter to the full table on an 80x24 pty, beside bc computing the same ten squares"
-      " as a whole process (medians of %d rounds):\n",
+      "Enter to the full table on an 80x24 pty (medians of %d rounds), beside bc doing the same"
+      " ten squares typed into an interactive bc -q (bc) and from a file on its standard input"
+      " (bc<file); goals: steady at most 0.25 x, pasted 39 digits at most 0.5 x:\n",
       kRounds);
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    print_ratio(inputs[i].label.c_str(), bench::median(ours[i]), "bc", bench::median(bc[i]));
-  std::printf("start to the first screen:\n");
-  print_ratio("start", bench::median(start_ours), "bc -q", bench::median(start_bc));
-  print_ratio("start", bench::median(start_ours), "/bin/true", bench::median(start_true));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::vector<std::pair<const char*, double>> others = {
+        {"bc", bench::median(bc_typed[i])}, {"bc<file", bench::median(bc_file[i])}};
+    print_row(inputs[i].label + ", steady", bench::median(steady[i]), others);
+    print_row(inputs[i].label + ", pasted", bench::median(pasted[i]), others);
+  }
+  std::printf(
+      "Start to the first screen; goal: at most 0.6 x the interactive bc -q, and at most"
+      " /bin/true + 0.5 ms:\n");
+  const double ours = bench::median(start_ours);
+  const double true_ms = bench::median(start_true);
+  print_row("start", ours,
+            {{"bc -q", bench::median(start_bc)},
+             {"bc -q<file", bench::median(start_bc_file)},
+             {"/bin/true", true_ms}});
+  std::printf("  %-20s ours - /bin/true = %.3f ms\n", "", ours - true_ms);
 
+  if (!on_path("strace")) {
+    std::printf("system calls a pass: strace is not installed\n");
+  } else {
+    std::printf(
+        "System calls a pass, from the read of its Enter to the wait for the next key; goal: one"
+        " write() per update (11) and at most 30 calls:\n");
+    for (const Input& in : inputs) {
+      for (const bool paste : {false, true}) {
+        const Calls calls = system_calls(program, prompt, in, paste, dir);
+        std::printf("  %-20s %3d calls, %2d write()\n",
+                    (in.label + (paste ? ", pasted" : ", steady")).c_str(), calls.all,
+                    calls.writes);
+      }
+    }
+  }
   if (!on_path("valgrind")) {
     std::printf("instructions a pass: valgrind is not installed\n");
   } else {

@@ -18,6 +18,8 @@ namespace {
 int g_pipe[2] = {-1, -1};
 // What each fault signal did before ours was installed: the default, or a sanitizer's report.
 std::array<struct sigaction, NSIG> g_previous{};
+// What gives the terminal back when the program faults; null until there is one to give back.
+void (*volatile g_fault_restore)() = nullptr;
 
 // Every signal whose default action ends the process.
 std::vector<int> ending_signals() {
@@ -36,17 +38,23 @@ std::vector<int> ending_signals() {
   return list;
 }
 
-// The signals by which an instruction of the program's own can fail.
-bool is_fault(int sig) { return sig == SIGILL || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV; }
+// Whether the signal is the program's own failure rather than one sent to it: an instruction
+// that faulted, or abort() (an assertion), which the process raises on itself.
+bool is_own_fault(int sig, const siginfo_t* info) {
+  if (sig == SIGILL || sig == SIGBUS || sig == SIGFPE || sig == SIGSEGV) return info->si_code > 0;
+  return sig == SIGABRT && info->si_code == SI_TKILL && info->si_pid == getpid();
+}
 
 extern "C" void on_signal(int sig, siginfo_t* info, void* /*context*/) {
   const int saved = errno;
-  if (is_fault(sig) && info->si_code > 0) {
-    // A fault of the program's own, not a signal sent to it: nothing here can help. Whoever
-    // had the signal before takes it when the instruction runs again and faults again.
+  if (is_own_fault(sig, info)) {
+    // Nothing here can mend it, but the terminal is given back first. Whoever had the signal
+    // before takes it when the instruction runs again and faults again, or when abort()
+    // raises it again.
+    if (auto* restore = g_fault_restore) restore();
     sigaction(sig, &g_previous[static_cast<std::size_t>(sig)], nullptr);
   } else {
-    // ncurses may be blocked right now in a write that Ctrl-S stopped.
+    // A write may be blocked right now by a Ctrl-S.
     if (sig != SIGWINCH && sig != SIGCONT) resume_output();
     const auto byte = static_cast<unsigned char>(sig);
     ssize_t ignored = write(g_pipe[1], &byte, 1);  // a full pipe has enough in it already
@@ -101,7 +109,8 @@ bool install(std::string& error) {
   }
   for (int sig : ending_signals())
     if (!handle(sig, true, error)) return false;
-  return handle(SIGWINCH, false, error) && handle(SIGCONT, false, error);
+  return handle(SIGWINCH, false, error) && handle(SIGCONT, false, error) &&
+         handle(SIGTSTP, true, error);
 }
 
 int pipe_fd() { return g_pipe[0]; }
@@ -114,6 +123,8 @@ Caught take() {
       caught.resized = true;
     } else if (byte == SIGCONT) {
       caught.continued = true;
+    } else if (byte == SIGTSTP) {
+      caught.stop = true;
     } else if (caught.ending == 0) {
       caught.ending = byte;
     }
@@ -127,6 +138,20 @@ void resume_output() {
   tcflow(STDOUT_FILENO, TCOOFF);
   tcflow(STDOUT_FILENO, TCOON);
 }
+
+void stop() {
+  struct sigaction ours {};
+  sigaction(SIGTSTP, nullptr, &ours);
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void on_fault(void (*restore)()) { g_fault_restore = restore; }
 
 void end_by(int sig) {
   signal(sig, SIG_DFL);

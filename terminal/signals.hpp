@@ -7,7 +7,10 @@
 // ends it by that same signal once the terminal is restored. An ending signal that was ignored
 // when the program started stays ignored, as nohup and a shell's background jobs expect.
 //
-// Ctrl-Z (SIGTSTP) is left to ncurses, which restores the terminal before it stops.
+// Ctrl-Z (SIGTSTP) is taken the same way, so that the terminal is given back before the
+// process stops; one ignored at start stays ignored. A fault of the program's own (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, or an abort) cannot wait for the pipe: the handler restores the
+// terminal itself, through the function given to on_fault, then lets the fault take its course.
 #pragma once
 
 #include <string>
@@ -19,6 +22,7 @@ struct Caught {
   bool resized = false;    // SIGWINCH
   bool continued = false;  // SIGCONT: the process was stopped, and another may have had the
                            // terminal meanwhile
+  bool stop = false;       // SIGTSTP: the user asked for the process to stop
   int ending = 0;          // the first signal that ends the process, 0 when none came
 };
 
@@ -32,6 +36,10 @@ Caught take();
 // Lets output go on that Ctrl-S stopped, which would block restoring the terminal for ever.
 // Safe in a signal handler.
 void resume_output();
+// Stops the process as SIGTSTP would have; returns once it is continued.
+void stop();
+// What a fault calls before the process ends by it; it must be safe in a signal handler.
+void on_fault(void (*restore)());
 // Ends the process by sig as its default action would; for after the terminal is restored.
 [[noreturn]] void end_by(int sig);
 

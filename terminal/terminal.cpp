@@ -3,39 +3,40 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <optional>
 #include <utility>
 
-#include "encoding/sjis.hpp"
+#include "terminal/background.hpp"
+#include "terminal/locale.hpp"
 #include "terminal/signals.hpp"
+#include "terminal/size_notice.hpp"
 #include "terminal/terminal_output.hpp"
+#include "terminal/terminfo.hpp"
 
 namespace textscreen {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // How long the rest of an escape sequence may take to arrive after its first bytes.
 constexpr int kEscapeDelayMs = 25;
-
-bool locale_shows_japanese() {
-  std::mbstate_t state{};
-  std::array<char, MB_LEN_MAX> buf{};
-  return std::wcrtomb(buf.data(), L'\u3042', &state) != static_cast<std::size_t>(-1);
-}
-
-// The environment's locale if it can show Japanese, else C.UTF-8, as tmux falls back. Only
-// its character handling is used; loading the other categories took a tenth of the start.
-bool choose_locale() {
-  if (std::setlocale(LC_CTYPE, "") != nullptr && locale_shows_japanese()) return true;
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && locale_shows_japanese();
-}
+// How long the terminal has to say what its background is; a later answer is not used.
+constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
+// How long restoring the terminal may wait for it to take the bytes before the program ends
+// anyway: a terminal that takes no output must not keep the program from ending.
+constexpr int kRestoreWaitMs = 1000;
+// The window's title while the program runs.
+constexpr std::string_view kTitle = "squaring-aid: square roots digit by digit (F1: help)";
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error) {
@@ -43,8 +44,6 @@ bool check_environment(std::string& error) {
     error = "standard input and output must be a terminal";
   } else if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_WRONLY) {
     error = "standard input is not open for reading";
-  } else if (!choose_locale()) {
-    error = "no locale here can show Japanese text (tried the environment's and C.UTF-8)";
   } else if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
     error = "TERM is not set, so the terminal type is unknown";
   } else {
@@ -56,15 +55,74 @@ bool check_environment(std::string& error) {
 // What a wait for input ended with.
 enum class Waited { Input, Signal, TimedOut, Closed };
 
+// The terminal's size, from the terminal; from the terminal type where it says nothing.
+std::pair<int, int> terminal_size() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    return {size.ws_col, size.ws_row};
+  return {kNeededCols, kNeededRows};
+}
+
+// The highlight before the terminal has said anything of its background.
+Highlight first_highlight(const Terminfo& caps) {
+  // Set and not empty, NO_COLOR asks for no colour at all.
+  const char* no_colour = std::getenv("NO_COLOR");
+  if ((no_colour != nullptr && *no_colour != '\0') || caps.colors < 8) return Highlight::None;
+  return caps.colors >= 256 ? Highlight::Dark256 : Highlight::Magenta;
+}
+
+// The terminal's mode as the program found it, and the bytes that give the screen back; kept
+// where a fault's handler can reach them.
+termios g_saved_mode{};
+bool g_mode_set = false;
+std::string g_leave;
+
+// Writes all of bytes, or as much as the terminal takes within the bounded wait.
+void write_bounded(const char* bytes, std::size_t size) {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  int waited = 0;
+  constexpr int kStepMs = 50;
+  for (std::size_t done = 0; done < size && waited < kRestoreWaitMs;) {
+    const ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;
+    } else {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, kStepMs);
+      waited += kStepMs;
+    }
+  }
+  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
+// Gives the terminal back; safe in a signal handler.
+void restore_terminal() {
+  if (!g_mode_set) return;
+  signals::resume_output();  // a Ctrl-S would keep the bytes from going out
+  write_bounded(g_leave.data(), g_leave.size());
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
+  g_mode_set = false;
+}
+
 }  // namespace
 
 struct Terminal::Impl {
-  SCREEN* screen = nullptr;  // ncurses's, from start() until end()
-  TerminalOutput output;
+  Terminfo caps;
+  encoding::Charset charset = encoding::Charset::Utf8;  // what the terminal's text is in
+  std::optional<TerminalOutput> output;                 // from start() on
   KeyDecoder keys;                   // what the terminal sent that is not yet a key taken
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
+  std::string out;             // the bytes of the update being made
+  std::string enter;           // what takes the terminal into the program's screen
+  signals::Caught caught;      // signals seen but not yet acted on
+  bool signalled = false;      // the signal pipe has something in it
+  BackgroundReply background;  // the terminal's answer about its background
+  Clock::time_point started;   // when the question was asked
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -74,47 +132,90 @@ struct Terminal::Impl {
   bool start(std::string& error) {
     const char* term_env = std::getenv("TERM");  // set, as check_environment() found
     const std::string term = term_env != nullptr ? term_env : "";
-    // The terminal's own size counts: LINES and COLUMNS left in the environment for another
-    // size would make the rows wrap and the screen scroll.
-    use_env(FALSE);
-    use_tioctl(TRUE);
-    screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-      error = "terminal type '" + term + "' is unknown or cannot be used";
+    if (!caps.load(term, error)) return false;
+    charset = terminal_charset();
+    // Until the screen has widths of its own, glyphs are measured by the C library, which
+    // needs a UTF-8 locale for that; text goes out from the program's own tables whatever
+    // this gives.
+    if (charset == encoding::Charset::Utf8) std::setlocale(LC_CTYPE, "C.UTF-8");
+    const Highlight highlight = first_highlight(caps);
+    output.emplace(caps, charset, highlight);
+    const auto [columns, lines] = terminal_size();
+    output->resize(columns, lines);
+    if (tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) {
+      error = std::string("cannot read the terminal's mode: ") + std::strerror(errno);
       return false;
     }
-    set_term(screen);
-    // A terminal that cannot put the cursor anywhere (TERM=dumb) cannot show the screen.
-    const char* cup = tigetstr("cup");
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's way of saying "not a string"
-    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
-      error = "terminal type '" + term + "' cannot move the cursor";
-      return false;
+    make_sequences();
+    // Asked only where the answer can change the look, and not of the Linux console, which
+    // would show the question as text.
+    if (highlight != Highlight::None && caps.name.rfind("linux", 0) != 0) {
+      out += kBackgroundQuery;
+      started = Clock::now();
+    } else {
+      background.give_up();
     }
-    cbreak();  // keeps Ctrl-C, Ctrl-\ and Ctrl-Z as signals, and Ctrl-S and Ctrl-Q
-    noecho();
-    nonl();
-    typeahead(-1);  // finish every update even while keys are waiting
-    if (!output.start()) {
-      error = "cannot create the screen";
-      return false;
-    }
+    signals::on_fault(restore_terminal);
+    take_over();
     return true;
   }
 
+  // The sequences into the program's screen and back out of it: the alternate screen, the
+  // keypad's keys, and the title, where the terminal can put the user's own back afterwards.
+  void make_sequences() {
+    std::string title;
+    std::string push;
+    std::string pop;
+    const bool stack_in_smcup = caps.smcup.find("\x1b[22;") != std::string::npos;
+    const bool has_stack = caps.xt || caps.name.rfind("tmux", 0) == 0;
+    if (has_stack && !stack_in_smcup) {
+      push = "\x1b[22;0t";
+      pop = "\x1b[23;0t";
+    }
+    if (has_stack || stack_in_smcup) {
+      if (!caps.tsl.empty())
+        title = caps.tsl + std::string(kTitle) + caps.fsl;
+      else if (caps.xt)
+        title = "\x1b]2;" + std::string(kTitle) + "\a";
+    }
+    enter = caps.smcup + push + title + caps.smkx;
+    g_leave = caps.sgr0 + caps.rmkx + pop + caps.rmcup;
+  }
+
+  // The program's mode (keys one by one, no echo, the signal keys kept) and its screen.
+  void take_over() {
+    termios mode = g_saved_mode;
+    // Enter arrives as CR, and LF moves down a row without going to its start.
+    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    mode.c_lflag |= ISIG;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    g_mode_set = true;
+    out.insert(0, enter);
+    output->invalidate();
+  }
+
   void end() {
-    if (screen == nullptr) return;
-    endwin();
-    delscreen(screen);
-    screen = nullptr;
+    out.clear();
+    restore_terminal();
   }
 
   Key read_key(const Canvas& shown, int col, int row) {
     cursor = {col, row};
-    show(shown, true);
+    canvas = &shown;
     for (;;) {
       take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (auto key = next_key()) return *key;
+      // Keys typed ahead are all taken before the screen is updated: a pasted line is drawn
+      // once, not once a key.
+      if (!keys.partial() && wait(0) == Waited::Input) {
+        if (!read_input()) return Key{KeyKind::Closed};
+        continue;
+      }
+      show(shown, true);
       switch (wait(keys.partial() ? kEscapeDelayMs : -1)) {
         case Waited::Input:
           if (!read_input()) return Key{KeyKind::Closed};
@@ -132,14 +233,18 @@ struct Terminal::Impl {
   }
 
   void bell(const Canvas& shown) {
-    show(shown, false);
-    beep();
+    canvas = &shown;
+    take_signals();
+    output->update(shown, std::nullopt, out);
+    out += caps.bel.empty() ? "\a" : caps.bel;
+    flush();
   }
 
   void show(const Canvas& shown, bool with_cursor) {
     canvas = &shown;
     take_signals();  // before drawing, so that a resize is not drawn at the old size
-    output.show(shown, with_cursor ? std::optional(cursor) : std::nullopt);
+    output->update(shown, with_cursor ? std::optional(cursor) : std::nullopt, out);
+    flush();
   }
 
   // The next key decoded; Ctrl-L is dealt with here, as a resize is.
@@ -151,43 +256,86 @@ struct Terminal::Impl {
     return std::nullopt;
   }
 
-  void take_signals() {
-    const signals::Caught caught = signals::take();
+  // Reads the signal pipe, only once a wait has found something in it.
+  void note_signals() {
+    if (!signalled) return;
+    signalled = false;
+    const signals::Caught now = signals::take();
+    caught.resized |= now.resized;
+    caught.continued |= now.continued;
+    caught.stop |= now.stop;
+    if (caught.ending == 0) caught.ending = now.ending;
     if (caught.ending != 0) end_by_signal(caught.ending);
+  }
+
+  void take_signals() {
+    note_signals();
+    const signals::Caught acted = std::exchange(caught, {});
+    if (acted.stop) stop();
+    if (acted.resized) {
+      const auto [columns, lines] = terminal_size();
+      output->resize(columns, lines);
+    }
     // Stopped from outside, the program did not give the terminal back before the stop; the
-    // shell has since put it in its own mode. Leaving curses now makes the next update take
-    // the program's mode and the alternate screen again, as after Ctrl-Z.
-    if (caught.continued) endwin();
-    if (caught.resized) resize();
-    if (caught.continued || caught.resized) repaint();
+    // shell has since put it in its own mode. Taking it over again puts the program's mode
+    // and screen back.
+    if (acted.continued && !acted.stop) take_over();
+    if (acted.continued || acted.resized) repaint();
+  }
+
+  // Ctrl-Z: the terminal as the shell expects it while the program is stopped, and the
+  // program's again once it is continued.
+  void stop() {
+    end();
+    signals::stop();
+    take_over();
+    const auto [columns, lines] = terminal_size();
+    output->resize(columns, lines);
+    repaint();
   }
 
   [[noreturn]] void end_by_signal(int sig) {
-    signals::resume_output();  // in case Ctrl-S came after the signal
     end();
     signals::end_by(sig);
   }
 
-  // ncurses's own handler for resizes is not installed, since ours was there first; so it is
-  // told the terminal's new size here.
-  static void resize() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-      resize_term(size.ws_row, size.ws_col);
-  }
-
   // Paints the whole screen again, for a terminal whose contents are unknown.
   void repaint() {
+    output->invalidate();
     if (canvas == nullptr) return;  // nothing is on it yet
-    output.repaint(*canvas, cursor);
+    output->update(*canvas, cursor, out);
+    flush();
+  }
+
+  // Writes the update in one piece, unless the terminal takes only part of it. While the
+  // terminal takes nothing, a signal that ends the program still ends it.
+  void flush() {
+    std::size_t done = 0;
+    while (done < out.size()) {
+      std::array<pollfd, 2> fds{{{STDOUT_FILENO, POLLOUT, 0}, {signals::pipe_fd(), POLLIN, 0}}};
+      const int n = poll(fds.data(), fds.size(), -1);
+      if (n < 0 && errno != EINTR) break;
+      if (n < 0 || (fds[1].revents & POLLIN) != 0) {
+        signalled = true;
+        note_signals();
+        continue;
+      }
+      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;  // no terminal left
+      const ssize_t w = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+      if (w > 0) done += static_cast<std::size_t>(w);
+      if (w < 0 && errno != EINTR && errno != EAGAIN) break;
+    }
+    out.clear();
   }
 
   // Waits until the terminal has bytes or a signal came; timeout_ms < 0 waits for ever.
-  static Waited wait(int timeout_ms) {
+  Waited wait(int timeout_ms) {
     std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals::pipe_fd(), POLLIN, 0}}};
     const int n = poll(fds.data(), fds.size(), timeout_ms);
+    if (n < 0 && errno == EINTR) signalled = true;
     if (n < 0) return errno == EINTR ? Waited::Signal : Waited::Closed;
     if (n == 0) return Waited::TimedOut;
+    if ((fds[1].revents & POLLIN) != 0) signalled = true;
     if (fds[0].revents & POLLIN) return Waited::Input;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Waited::Closed;
     return Waited::Signal;
@@ -196,12 +344,30 @@ struct Terminal::Impl {
   // Reads what the terminal sent; false once it can send no more: at the end of the input, or
   // on an error that another try would only meet again.
   bool read_input() {
-    std::array<char, 256> buf{};
+    std::array<char, 4096> buf{};
     const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
-    if (n > 0) keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    if (n > 0) {
+      const std::string_view bytes(buf.data(), static_cast<std::size_t>(n));
+      if (background.waiting()) look_for_background(bytes);
+      keys.append(bytes);
+    }
     if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
     if (n < 0) closed_reason = std::string("cannot read the terminal: ") + std::strerror(errno);
     return false;
+  }
+
+  void look_for_background(std::string_view bytes) {
+    if (Clock::now() - started > kBackgroundWait) {
+      background.give_up();  // too late: the screen has been seen in the first colour
+      return;
+    }
+    const auto dark = background.feed(bytes);
+    if (!dark) return;
+    const bool many = caps.colors >= 256;
+    if (*dark)
+      output->set_highlight(many ? Highlight::Dark256 : Highlight::Yellow);
+    else
+      output->set_highlight(many ? Highlight::Light256 : Highlight::Magenta);
   }
 };
 
@@ -210,10 +376,9 @@ Terminal::Terminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Terminal::~Terminal() = default;
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
-  // The handlers go in before curses starts, so that ncurses leaves the signals to them.
   if (!check_environment(error) || !signals::install(error)) return nullptr;
   auto impl = std::make_unique<Impl>();
-  if (!impl->start(error)) return nullptr;  // ~Impl ends curses if it had started
+  if (!impl->start(error)) return nullptr;
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 

@@ -1,11 +1,14 @@
-// The backend for a real terminal, through ncursesw.
+// The backend for a real terminal, written to from its terminfo entry (terminfo.hpp).
 //
-// Drawing is TerminalOutput's (terminal_output.hpp); this half starts and ends curses, reads
-// the keys and acts on signals. Keys are read as bytes and decoded by KeyDecoder (keys.hpp)
-// rather than by ncurses, so that they read the same under every terminal type, whatever mode
-// another program left the keypad in, and so that a failed read is seen. Waiting is done with
-// poll() on the terminal and on the signal pipe (signals.hpp): a signal or a hangup is seen
-// at once, whenever it comes, and the terminal is restored before the process ends by it.
+// Drawing is TerminalOutput's (terminal_output.hpp); this half takes the terminal over and
+// gives it back (its mode, the alternate screen, the keypad, the window's title), reads the
+// keys and acts on signals. Keys are read as bytes and decoded by KeyDecoder (keys.hpp), so
+// that they read the same under every terminal type, whatever mode another program left the
+// keypad in, and so that a failed read is seen. Keys typed ahead are all taken before the
+// screen is updated, and each update goes out in one write. Waiting, for keys and for the
+// terminal to take output alike, is done with poll() on the terminal and on the signal pipe
+// (signals.hpp): a signal or a hangup is seen at once, whenever it comes, and the terminal is
+// restored before the process ends by it, within a bounded wait where it takes no output.
 #pragma once
 
 #include <memory>
@@ -19,7 +22,7 @@ class Terminal : public Backend {
  public:
   // Starts the terminal, or returns nullptr with the reason in error, having written nothing
   // to the terminal: when standard input or output is not a terminal, when standard input
-  // cannot be read, when no locale can show Japanese, or when the terminal type is unknown.
+  // cannot be read, or when the terminal type is unknown or cannot move the cursor.
   static std::unique_ptr<Terminal> open(std::string& error);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;

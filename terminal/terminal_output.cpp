@@ -1,211 +1,351 @@
 #include "terminal/terminal_output.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <string>
+#include <string_view>
 #include <type_traits>
 
+#include "encoding/sjis.hpp"
 #include "encoding/utf8.hpp"
+#include "screen/backend.hpp"
+#include "screen/glyphs.hpp"
 #include "terminal/size_notice.hpp"
 
 namespace textscreen {
 namespace {
 
-constexpr short kHighlightPair = 1;
-// Palette colour 136 (#af8700) stands out from a white background (3.3:1) and from a black
-// one (6.3:1) alike; of the eight basic colours only yellow comes near, and only on black.
-constexpr short kHighlight256 = 136;
-// A colour of the marked canvas that the program never uses: the right-edge mark and the
-// notice, in reverse video.
+// Colours of the view that the program never uses: the right-edge mark and the notice, in
+// reverse video, and a cell whose look on the terminal is no longer what it was drawn with.
 constexpr std::uint8_t kReverse = 0xFF;
+constexpr std::uint8_t kStale = 0xFE;
+// A gap of unchanged cells this short may be written again instead of moving over it.
+constexpr int kLongestGap = 8;
+constexpr char kUnshown = '?';
+
 static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
-constexpr char kMark[] = ">";
+
+bool blank(const Cell& c) { return c.byte == ' ' && c.colour == kNormal; }
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  out.reserve(s.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The shorter of best and candidate, where the candidate can be made at all; an empty best
+// is none yet.
+void keep_shorter(std::string& best, std::string candidate) {
+  if (!candidate.empty() && (best.empty() || candidate.size() < best.size()))
+    best = std::move(candidate);
+}
 
 }  // namespace
 
-bool TerminalOutput::start() {
-  pad_ = newpad(kRows, kCols);
-  if (pad_ == nullptr) return false;
-  choose_highlight();
-  fit_terminal();
-  whole_ = false;  // the pad, the copy of it and the terminal all start blank
-  return true;
+TerminalOutput::TerminalOutput(Terminfo& caps, encoding::Charset charset, Highlight highlight)
+    : caps_(caps),
+      charset_(charset),
+      highlight_(highlight),
+      cup_(caps.cup),
+      hpa_(caps.hpa),
+      vpa_(caps.vpa),
+      cub_(caps.cub),
+      cuf_(caps.cuf),
+      cud_(caps.cud),
+      cuu_(caps.cuu) {
+  set_highlight(highlight);
+  resize(columns_, lines_);
 }
 
-void TerminalOutput::choose_highlight() {
-  // Set and not empty, NO_COLOR asks for no colour at all, not even the reset that
-  // start_color sends.
-  const char* no_colour = std::getenv("NO_COLOR");
-  if (no_colour != nullptr && *no_colour != '\0') return;
-  if (!has_colors() || start_color() != OK) return;
-  // Without the terminal's own background the highlight would sit on a black one, which is
-  // no better on a light terminal than the yellow it replaces: bold instead.
-  if (use_default_colors() != OK) return;
-  const short colour = COLORS >= 256 ? kHighlight256 : COLOR_YELLOW;
-  if (init_pair(kHighlightPair, colour, -1) != OK) return;
-  highlight_attr_ = A_NORMAL;
-  highlight_pair_ = kHighlightPair;
+void TerminalOutput::resize(int columns, int lines) {
+  columns_ = std::max(columns, 1);
+  lines_ = std::max(lines, 1);
+  small_ = columns_ < kNeededCols || lines_ < kNeededRows;
+  view_cols_ = std::min(columns_, kCols);
+  view_rows_ = std::min(small_ ? lines_ - 1 : lines_, kRows);
+  top_ = std::clamp(top_, 0, kRows - view_rows_);
+  left_ = view_cols_ >= kNeededCols ? 0 : std::clamp(left_, 0, kCols - view_cols_);
+  fresh_ = true;
 }
 
-void TerminalOutput::fit_terminal() {
-  lines_ = LINES;
-  columns_ = COLS;
-  rows_ = std::min(LINES, kRows);
-  cols_ = std::min(COLS, kCols);
-  if (notice_ != nullptr) delwin(notice_);
-  notice_ = nullptr;
-  if (LINES < kNeededRows || COLS < kNeededCols) {
-    rows_ = std::min(rows_, LINES - 1);  // the notice's row is not the pad's
-    show_notice();
+void TerminalOutput::set_highlight(Highlight highlight) {
+  highlight_ = highlight;
+  Parameterised setaf(caps_.setaf);
+  switch (highlight) {
+    case Highlight::None:
+      highlight_on_ = caps_.bold;
+      break;
+    case Highlight::Yellow:
+      highlight_on_ = setaf(3);
+      break;
+    case Highlight::Magenta:
+      highlight_on_ = setaf(5);
+      break;
+    case Highlight::Dark256:
+      highlight_on_ = setaf(136);
+      break;
+    case Highlight::Light256:
+      highlight_on_ = setaf(130);
+      break;
   }
-  whole_ = true;
+  for (auto& row : shown_)
+    for (Cell& c : row)
+      if (c.colour == kHighlight) c.colour = kStale;
+  if (look_ == kHighlighted) look_ = kUnknown;
 }
 
-void TerminalOutput::show_notice() {
-  notice_ = newwin(1, COLS, LINES - 1, 0);
-  if (notice_ == nullptr) return;
-  leaveok(notice_, TRUE);
-  const std::string text = size_notice(COLS, LINES);
-  std::array<cchar_t, kCols> cells{};
-  int n = 0;
-  int width = 0;
-  for (std::size_t i = 0; i < text.size() && n < kCols;) {
-    char32_t cp = 0;
-    const std::size_t len = encoding::decode_utf8(text, i, cp);
-    if (len == 0) break;
-    const auto wc = static_cast<wchar_t>(cp);
-    width += wcwidth(wc);
-    if (width > COLS) break;  // cut to the width, never wrapped
-    cells[static_cast<std::size_t>(n++)] = rendered(cp, kReversed);
-    i += len;
+void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor,
+                            std::string& out) {
+  if (cursor) follow(*cursor);
+  if (fresh_) start_afresh(out);
+  Grid view{};
+  view_of(canvas, view);
+  for (int row = 0; row < view_rows_; ++row) update_row(view, row, out);
+  if (cursor && view_rows_ > 0) {
+    const int col = std::clamp(cursor->first - left_, 0, view_cols_ - 1);
+    const int row = std::clamp(cursor->second - top_, 0, view_rows_ - 1);
+    move(col, row, out);
   }
-  mvwadd_wchnstr(notice_, 0, 0, cells.data(), n);
-  wnoutrefresh(notice_);
 }
 
-Canvas TerminalOutput::marked(const Canvas& canvas) const {
-  Canvas view = canvas;
-  if (cols_ >= kCols || cols_ <= 0) return view;
-  for (int row = 0; row < rows_; ++row) {
-    const auto& cells = canvas.row(row);
-    const bool cut = std::any_of(cells.begin() + cols_, cells.end(),
+void TerminalOutput::follow(std::pair<int, int> cursor) {
+  // As near the top left as still shows the cursor: the prompt stays in view whenever it can.
+  const int row = cursor.second;
+  if (view_rows_ > 0) top_ = std::clamp(row - view_rows_ + 1, 0, kRows - view_rows_);
+  // On 80 columns or more the view starts at the left edge: the one column beyond is only
+  // ever the end of a long result row, which is marked as cut.
+  if (view_cols_ >= kNeededCols) return;
+  const int col = std::min(cursor.first, kLastInputColumn);
+  left_ = std::clamp(col - view_cols_ + 1, 0, kCols - view_cols_);
+}
+
+void TerminalOutput::view_of(const Canvas& canvas, Grid& view) const {
+  for (int row = 0; row < view_rows_; ++row) {
+    const auto& cells = canvas.row(top_ + row);
+    auto& seen = view[static_cast<std::size_t>(row)];
+    std::copy_n(cells.begin() + left_, view_cols_, seen.begin());
+    // Half a character at the left edge is no character.
+    if (seen[0].part == Cell::Part::Trail) seen[0] = Cell{};
+    const bool cut = std::any_of(cells.begin() + left_ + view_cols_, cells.end(),
                                  [](const Cell& c) { return c.byte != ' '; });
     // Over whatever stood in the last column, half of a two-byte character included, so that
     // a cut number never reads as a whole one.
-    if (cut) view.write(cols_ - 1, row, kMark, kReverse);
-  }
-  return view;
-}
-
-TerminalOutput::Rows TerminalOutput::hand_over(const Canvas& view) {
-  Rows changed;
-  const auto width = static_cast<std::size_t>(cols_);
-  for (int row = 0; row < rows_; ++row) {
-    const auto& now = view.row(row);
-    const auto& before = shown_.row(row);
-    std::size_t first = 0;
-    std::size_t last = width - 1;
-    if (!whole_) {
-      if (std::memcmp(now.data(), before.data(), width * sizeof(Cell)) == 0) continue;
-      while (now[first] == before[first]) ++first;
-      while (now[last] == before[last]) --last;
-      // Whole characters: a two-byte one changes in both its cells or in neither.
-      if (now[first].part == Cell::Part::Trail) --first;
+    if (cut) {
+      const auto last = static_cast<std::size_t>(view_cols_ - 1);
+      if (seen[last].part == Cell::Part::Trail && last > 0) seen[last - 1] = Cell{};
+      seen[last] = Cell{'>', kReverse, Cell::Part::Single};
     }
-    hand_over_row(view, row, static_cast<int>(first), static_cast<int>(last));
-    changed.top = std::min(changed.top, row);
-    changed.bottom = row;
   }
-  shown_ = view;
-  whole_ = false;
-  return changed;
 }
 
-void TerminalOutput::hand_over_row(const Canvas& view, int row, int first, int last) {
-  std::array<cchar_t, kCols> cells{};
-  std::size_t n = 0;
-  for (int col = first; col <= last && col < cols_;) {
-    const Entries& e = entries_for(view, col, row);
-    for (int i = 0; i < e.count; ++i) cells[n++] = e.cells[static_cast<std::size_t>(i)];
-    col += view.row(row)[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
-  }
-  mvwadd_wchnstr(pad_, row, first, cells.data(), static_cast<int>(n));
+void TerminalOutput::start_afresh(std::string& out) {
+  set_look(kPlain, out);
+  out += caps_.clear;
+  for (auto& row : shown_) row.fill(Cell{});
+  cursor_col_ = 0;
+  cursor_row_ = 0;
+  fresh_ = false;
+  if (small_) draw_notice(out);
 }
 
-const TerminalOutput::Entries& TerminalOutput::entries_for(const Canvas& view, int col, int row) {
-  const Cell& cell = view.row(row)[static_cast<std::size_t>(col)];
-  const Look look = cell.colour == kHighlight ? kHighlighted
-                    : cell.colour == kReverse ? kReversed
-                                              : kPlain;
-  if (cell.part == Cell::Part::Single && cell.byte >= 0x20 && cell.byte < 0x7F) {
-    Entries& e = ascii_[look * kAscii + cell.byte];
-    if (e.count == 0) e = rendered(Glyph{cell.byte}, look);
-    return e;
+void TerminalOutput::draw_notice(std::string& out) {
+  Canvas text;
+  const int end =
+      text.write(0, 0, encoding::sjis_from_utf8(size_notice(columns_, lines_)), kReverse);
+  // The last cell of the last row would scroll a terminal that wraps at once.
+  const int room = caps_.am && !caps_.xenl ? columns_ - 1 : columns_;
+  const auto& cells = text.row(0);
+  move(0, lines_ - 1, out);
+  set_look(kReversed, out);
+  int col = 0;
+  while (col < end) {
+    const int width = cells[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
+    if (col + width > room) break;  // cut to the width, never wrapped
+    out += encoded(cells, col);
+    col += width;
   }
+  cursor_col_ = col;
+  cursor_row_ = lines_ - 1;
+  if (col >= columns_) cursor_col_ = cursor_row_ = -1;
+}
+
+void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
+  const auto& now = view[static_cast<std::size_t>(row)];
+  auto& was = shown_[static_cast<std::size_t>(row)];
+  // Most rows of an update have not changed at all.
+  const auto width = static_cast<std::size_t>(view_cols_);
+  if (std::memcmp(now.data(), was.data(), width * sizeof(Cell)) == 0) return;
+  int col = 0;
+  while (col < view_cols_) {
+    const auto c = static_cast<std::size_t>(col);
+    if (now[c] == was[c]) {
+      ++col;
+      continue;
+    }
+    // Whole characters: a two-byte one is sent in both its cells or in neither.
+    if (now[c].part == Cell::Part::Trail && col > 0) --col;
+    // Where the rest of the row becomes blank, one erase does for the blanks. Erases are
+    // sent in the plain look, so that a terminal which erases in the current background
+    // (bce) erases to the default one like any other.
+    if (!caps_.el.empty() && std::all_of(now.begin() + col, now.begin() + view_cols_, blank)) {
+      int last = view_cols_ - 1;
+      while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;
+      const int blanks = last - col + 1;
+      if (blanks > 0 && static_cast<std::size_t>(blanks) > caps_.el.size()) {
+        move(col, row, out);
+        set_look(kPlain, out);
+        out += caps_.el;
+        std::fill(was.begin() + col, was.begin() + view_cols_, Cell{});
+        return;
+      }
+    }
+    if (cursor_row_ == row) write_gap(now, col, out);
+    put_cell(now, row, col, out);
+    col += now[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
+  }
+}
+
+void TerminalOutput::write_gap(const Row& cells, int col, std::string& out) {
+  // A short gap of unchanged cells may cost less written again than moved over.
+  const int from = cursor_col_;
+  if (from < 0 || from >= col || col - from > kLongestGap) return;
+  std::string gap;
+  for (int g = from; g < col; ++g) {
+    const Cell& cell = cells[static_cast<std::size_t>(g)];
+    if (cell.part != Cell::Part::Single || cell.byte < 0x20 || cell.byte >= 0x7F ||
+        look_of(cell) != look_)
+      return;
+    gap += static_cast<char>(cell.byte);
+  }
+  if (gap.size() > moves_to(col, cursor_row_).size()) return;
+  out += gap;
+  cursor_col_ = col;
+}
+
+void TerminalOutput::put_cell(const Row& cells, int row, int col, std::string& out) {
+  const Cell& cell = cells[static_cast<std::size_t>(col)];
+  const int width = cell.part == Cell::Part::Lead ? 2 : 1;
+  auto& was = shown_[static_cast<std::size_t>(row)];
+  std::copy_n(cells.begin() + col, width, was.begin() + col);
+  const bool last_cell = row == lines_ - 1 && col + width >= columns_;
+  // The bottom right cell scrolls a terminal that wraps as soon as it is written, unless
+  // wrapping can be turned off for it; else it is left blank.
+  const bool unwrapped = last_cell && caps_.am && !caps_.xenl;
+  if (unwrapped && caps_.rmam.empty()) {
+    if (caps_.el.empty()) return;
+    move(col, row, out);
+    set_look(kPlain, out);
+    out += caps_.el;
+    return;
+  }
+  move(col, row, out);
+  set_look(look_of(cell), out);
+  if (unwrapped) out += caps_.rmam;
+  out += encoded(cells, col);
+  if (unwrapped) out += caps_.smam;
+  cursor_col_ += width;
+  // At the right edge the cursor either waits there or has gone on: not to be counted on.
+  if (cursor_col_ >= columns_) cursor_col_ = cursor_row_ = -1;
+}
+
+void TerminalOutput::move(int col, int row, std::string& out) {
+  out += moves_to(col, row);
+  cursor_col_ = col;
+  cursor_row_ = row;
+}
+
+std::string TerminalOutput::moves_to(int col, int row) {
+  if (col == cursor_col_ && row == cursor_row_) return {};
+  std::string best = cup_(row, col);
+  if (cursor_row_ < 0) return best;
+  if (row == cursor_row_) {
+    keep_shorter(best, horizontal(cursor_col_, col));
+    return best;
+  }
+  std::string vertical = vpa_.empty() ? std::string() : vpa_(row);
+  const int down = row - cursor_row_;
+  if (down > 0) {
+    if (!caps_.cud1.empty()) keep_shorter(vertical, repeated(caps_.cud1, down));
+    if (!cud_.empty()) keep_shorter(vertical, cud_(down));
+  } else {
+    if (!caps_.cuu1.empty()) keep_shorter(vertical, repeated(caps_.cuu1, -down));
+    if (!cuu_.empty()) keep_shorter(vertical, cuu_(-down));
+  }
+  if (vertical.empty()) return best;
+  const std::string across = horizontal(cursor_col_, col);
+  if (col == cursor_col_ || !across.empty()) keep_shorter(best, vertical + across);
+  // Back to the first column, then down: "\r\n" and the like.
+  if (!caps_.cr.empty()) {
+    const std::string from_first = horizontal(0, col);
+    if (col == 0 || !from_first.empty()) keep_shorter(best, caps_.cr + vertical + from_first);
+  }
+  return best;
+}
+
+std::string TerminalOutput::horizontal(int from, int to) {
+  std::string best = hpa_.empty() ? std::string() : hpa_(to);
+  if (to == from) return {};
+  if (to == 0) keep_shorter(best, caps_.cr);
+  const int n = to - from;
+  if (n < 0) {
+    if (!caps_.cub1.empty()) keep_shorter(best, repeated(caps_.cub1, -n));
+    if (!cub_.empty()) keep_shorter(best, cub_(-n));
+  } else {
+    if (!caps_.cuf1.empty()) keep_shorter(best, repeated(caps_.cuf1, n));
+    if (!cuf_.empty()) keep_shorter(best, cuf_(n));
+  }
+  if (to > 0 && !caps_.cr.empty() && to < from) {
+    const std::string forward = !cuf_.empty() ? cuf_(to) : repeated(caps_.cuf1, to);
+    if (!forward.empty()) keep_shorter(best, caps_.cr + forward);
+  }
+  return best;
+}
+
+void TerminalOutput::set_look(Look look, std::string& out) {
+  if (look == look_) return;
+  if (look == kPlain && look_ == kHighlighted && highlight_ != Highlight::None && caps_.ax) {
+    out += "\x1b[39m";  // the default foreground alone, where the terminal has it
+  } else if (look == kPlain || look_ != kPlain) {
+    out += caps_.sgr0;
+  }
+  if (look == kHighlighted) out += highlight_on_;
+  if (look == kReversed) out += caps_.rev;
+  look_ = look;
+}
+
+TerminalOutput::Look TerminalOutput::look_of(const Cell& c) {
+  if (c.colour == kHighlight) return kHighlighted;
+  if (c.colour == kReverse) return kReversed;
+  return kPlain;
+}
+
+const std::string& TerminalOutput::encoded(const Row& cells, int col) {
+  const Cell& cell = cells[static_cast<std::size_t>(col)];
   std::uint32_t key = cell.byte;
-  if (cell.part == Cell::Part::Lead)
-    key = 0x10000u | key << 8 | view.row(row)[static_cast<std::size_t>(col) + 1].byte;
-  auto [it, added] = others_.try_emplace(std::uint32_t{look} << 17 | key);
-  if (added) it->second = rendered(glyph_for(view, col, row), look);
-  return it->second;
-}
-
-TerminalOutput::Entries TerminalOutput::rendered(const Glyph& g, Look look) const {
-  Entries e;
-  e.cells[0] = rendered(g.first, look);
-  e.count = 1;
-  if (g.second != 0) e.cells[e.count++] = rendered(g.second, look);
-  return e;
-}
-
-cchar_t TerminalOutput::rendered(char32_t cp, Look look) const {
-  const wchar_t text[2] = {static_cast<wchar_t>(cp), 0};
-  attr_t attr = A_NORMAL;
-  short pair = 0;
-  if (look == kHighlighted) {
-    attr = highlight_attr_;
-    pair = highlight_pair_;
-  } else if (look == kReversed) {
-    attr = A_REVERSE;
+  std::array<char, 2> bytes_held{static_cast<char>(cell.byte), 0};
+  std::size_t length = 1;
+  if (cell.part == Cell::Part::Lead && col + 1 < kCols) {
+    const unsigned char trail = cells[static_cast<std::size_t>(col) + 1].byte;
+    key = 0x10000U | key << 8 | trail;
+    bytes_held[1] = static_cast<char>(trail);
+    length = 2;
   }
-  cchar_t cc{};
-  setcchar(&cc, text, attr, pair, nullptr);
-  return cc;
-}
-
-void TerminalOutput::show(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
-  if (LINES != lines_ || COLS != columns_) start_afresh();
-  const Rows band = hand_over(marked(canvas));
-  // Each refresh says whether the cursor is to be put anywhere, but only one whose rows hold
-  // the cursor puts it there.
-  leaveok(pad_, cursor ? FALSE : TRUE);
-  if (cursor) wmove(pad_, cursor->second, std::min(cursor->first, kCols - 1));
-  refresh(band.top, band.bottom);
-  if (cursor && rows_ > 0) {
-    const int row = std::min(cursor->second, rows_ - 1);
-    if (row < band.top || row > band.bottom) refresh(row, row);
+  const std::string_view sjis(bytes_held.data(), length);
+  auto [it, added] = encoded_.try_emplace(key);
+  if (!added) return it->second;
+  std::string& bytes = it->second;
+  if (cell.byte < 0x20 || cell.byte == 0x7F) {
+    bytes.assign(1, kUnshown);  // a control byte would act instead of show
+  } else if (charset_ != encoding::Charset::Utf8) {
+    bytes = encoding::sjis_to_charset(sjis, charset_);
+  } else {
+    Canvas one;
+    one.write(0, 0, sjis, kNormal);
+    const Glyph g = glyph_for(one, 0, 0);
+    encoding::append_utf8(bytes, g.first);
+    if (g.second != 0) encoding::append_utf8(bytes, g.second);
   }
-  doupdate();
-}
-
-void TerminalOutput::refresh(int top, int bottom) {
-  // ncurses compares every cell it is asked to refresh; only these rows can differ.
-  if (top <= bottom && cols_ > 0) pnoutrefresh(pad_, top, 0, top, 0, bottom, cols_ - 1);
-}
-
-void TerminalOutput::start_afresh() {
-  werase(stdscr);  // what lies beyond the pad is blank
-  wnoutrefresh(stdscr);
-  clearok(curscr, TRUE);  // and nothing the terminal showed before is to be trusted
-  fit_terminal();
-}
-
-void TerminalOutput::repaint(const Canvas& canvas, std::pair<int, int> cursor) {
-  start_afresh();
-  show(canvas, cursor);
+  return bytes;
 }
 
 }  // namespace textscreen

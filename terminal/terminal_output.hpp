@@ -1,83 +1,96 @@
-// The drawing half of the terminal backend: the canvas mirrored into an ncurses pad.
+// The drawing half of the terminal backend: the canvas turned into the bytes that bring the
+// terminal up to date, the way tmux's writer does it.
 //
-// The pad has the canvas's size and is shown at the top left, cut to whatever part of it fits
-// the terminal, so a small or resized terminal never scrolls or moves a row. What is cut must
-// not mislead: a row that goes on past the terminal's right edge ends in a ">" in reverse
-// video, and a terminal smaller than 80x24 gets a notice on its last row saying so, until it
-// is big enough again. Shift_JIS cells become wide characters on the way out, each character
-// converted once for the run; ncurses then writes them in the locale's encoding.
+// A copy of what each cell of the terminal shows tells which cells changed; only those are
+// sent, reached by the cheapest cursor move the terminal offers, with one change of look
+// where the look changes and an erase where the rest of a row becomes blank. Everything goes
+// into one buffer, which the caller writes in one piece. Text is sent in the terminal's own
+// encoding, from the program's tables.
 //
-// A copy of the canvas as it was last handed to ncurses tells which cells changed, so each
-// update hands over only those, and has ncurses look only at the rows they are on.
+// The canvas is 81x24. On a smaller terminal the view follows the cursor: it shows the part
+// of the canvas that holds the cursor, and the terminal's last row says that it is too small.
+// A row that goes on past the view's right edge ends in a ">" in reverse video. Nothing is
+// ever written where it would make the terminal scroll.
 #pragma once
-
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "encoding/charset.hpp"
 #include "screen/canvas.hpp"
-#include "screen/glyphs.hpp"
+#include "terminal/terminfo.hpp"
 
 namespace textscreen {
 
+// How colour 6 is shown.
+enum class Highlight {
+  None,     // bold: no colours, or NO_COLOR
+  Yellow,   // 8 colours on a dark background
+  Magenta,  // 8 colours on a light background, or one whose colour is not known
+  Dark256,  // palette colour 136, on a dark background or one not known
+  Light256  // palette colour 130, on a light background
+};
+
 class TerminalOutput {
  public:
-  // Once curses has started: makes the pad and chooses the highlight. False without a pad.
-  bool start();
+  TerminalOutput(Terminfo& caps, encoding::Charset charset, Highlight highlight);
 
-  // Brings the terminal up to date. With a cursor position (column, row) the cursor is put
-  // there, for typing; without one it is left wherever the output ended, which saves moving it.
-  void show(const Canvas& canvas, std::optional<std::pair<int, int>> cursor);
-  // Paints every cell again, for a terminal whose contents are unknown (after a resize).
-  void repaint(const Canvas& canvas, std::pair<int, int> cursor);
+  // The terminal's size, for the next update: a new one is drawn afresh.
+  void resize(int columns, int lines);
+  // Nothing the terminal shows is to be trusted: the next update clears it and draws it all.
+  void invalidate() { fresh_ = true; }
+  // Colour 6 looks different from the next update on; the cells that have it are sent again.
+  void set_highlight(Highlight highlight);
+
+  // Appends to out what brings the terminal up to date. With a cursor position (column, row)
+  // the cursor is put there, for typing; without one it is left wherever the output ended.
+  void update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor, std::string& out);
 
  private:
-  // The rows of the pad handed new cells, top to bottom; empty when top > bottom.
-  struct Rows {
-    int top = kRows;
-    int bottom = -1;
-  };
-  // What one canvas character is handed to ncurses as: an entry for each column it takes
-  // (a wide character one for both).
-  struct Entries {
-    std::array<cchar_t, 2> cells{};
-    int count = 0;
-  };
   // How a cell looks on the terminal.
-  enum Look : std::uint8_t { kPlain, kHighlighted, kReversed, kLooks };
+  enum Look : std::uint8_t { kPlain, kHighlighted, kReversed, kUnknown };
+  // The cells the terminal shows (or is to show), row by row, as the canvas keeps them.
+  using Row = std::array<Cell, kCols>;
+  using Grid = std::array<Row, kRows>;
 
-  void choose_highlight();
-  void start_afresh();
-  void fit_terminal();
-  void show_notice();
-  Canvas marked(const Canvas& canvas) const;
-  Rows hand_over(const Canvas& view);
-  void hand_over_row(const Canvas& view, int row, int first, int last);
-  const Entries& entries_for(const Canvas& view, int col, int row);
-  Entries rendered(const Glyph& g, Look look) const;
-  cchar_t rendered(char32_t cp, Look look) const;
-  void refresh(int top, int bottom);
+  void follow(std::pair<int, int> cursor);
+  void view_of(const Canvas& canvas, Grid& view) const;
+  void start_afresh(std::string& out);
+  void draw_notice(std::string& out);
+  void update_row(const Grid& view, int row, std::string& out);
+  void write_gap(const Row& cells, int col, std::string& out);
+  void put_cell(const Row& cells, int row, int col, std::string& out);
+  void move(int col, int row, std::string& out);
+  std::string moves_to(int col, int row);
+  std::string horizontal(int from, int to);
+  void set_look(Look look, std::string& out);
+  const std::string& encoded(const Row& cells, int col);
+  static Look look_of(const Cell& c);
 
-  WINDOW* pad_ = nullptr;
-  WINDOW* notice_ = nullptr;        // the last row of a terminal too small, or null
-  attr_t highlight_attr_ = A_BOLD;  // how colour 6 looks: a colour pair, or bold
-  short highlight_pair_ = 0;
-  int lines_ = -1;  // the terminal's size when the pad was last fitted to it
-  int columns_ = -1;
-  int rows_ = 0;  // rows and columns of the pad that the terminal shows
-  int cols_ = 0;
-  Canvas shown_;       // the marked canvas as ncurses was last given it; the pad starts blank
-  bool whole_ = true;  // every shown cell is to be handed over, as on a terminal just fitted
-  // What each character has been handed over as, so that each is converted only once:
-  // printable ASCII by look and byte (count 0 until first met), the rest by look and bytes.
-  static constexpr std::size_t kAscii = 128;
-  std::array<Entries, std::size_t{kLooks} * kAscii> ascii_{};
-  std::unordered_map<std::uint32_t, Entries> others_;
+  Terminfo& caps_;
+  encoding::Charset charset_;
+  Highlight highlight_;
+  std::string highlight_on_;  // the SGR sequence for colour 6
+  Parameterised cup_, hpa_, vpa_, cub_, cuf_, cud_, cuu_;
+
+  int columns_ = 80;  // the terminal's size
+  int lines_ = 24;
+  int view_cols_ = 0;  // the part of the canvas it shows, from (left_, top_)
+  int view_rows_ = 0;
+  int left_ = 0;
+  int top_ = 0;
+  bool small_ = false;   // the notice is on the last row
+  bool fresh_ = true;    // the terminal is to be cleared and drawn whole at the next update
+  Grid shown_{};         // what the terminal shows at each of the view's cells
+  int cursor_col_ = -1;  // where the terminal's cursor is, -1 where not known
+  int cursor_row_ = -1;
+  Look look_ = kUnknown;  // the look the terminal writes in
+  // What each character is sent as, so that each is encoded only once: by its bytes.
+  std::unordered_map<std::uint32_t, std::string> encoded_;
 };
 
 }  // namespace textscreen

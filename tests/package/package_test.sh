@@ -92,7 +92,7 @@ for f in ./usr/bin/squaring-aid ./usr/share/man/man1/squaring-aid.1.gz \
   ./usr/share/doc/squaring-aid/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
-[[ $(dpkg-deb -f "$deb" Depends) == *libncursesw6* ]] || fail "Depends does not name libncursesw6"
+[[ $(dpkg-deb -f "$deb" Depends) == *libtinfo6* ]] || fail "Depends does not name libtinfo6"
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no Maintainer field"
 version=$(dpkg-deb -f "$deb" Version)
 logged=$(dpkg-parsechangelog -l "$source_dir/docs/changelog" -S Version)

@@ -100,7 +100,9 @@ int check_every_ending_signal() {
       if (!kept_by_the_system(sig)) failed += " " + name + " (no handler)";
       continue;
     }
-    raise(sig);
+    // As another process sends it: raise() would look like the program's own abort(), which
+    // is a fault and not a request to end.
+    kill(getpid(), sig);
     if (textscreen::signals::take().ending != sig) failed += " " + name + " (not taken)";
   }
   if (!failed.empty()) std::fprintf(stderr, "failed:%s\n", failed.c_str());

@@ -1,0 +1,82 @@
+#include "terminal/background.hpp"
+
+#include <array>
+#include <cstdlib>
+
+namespace textscreen {
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr std::size_t kLongestAnswer = 64;
+
+// One part of the colour as a fraction of full intensity; negative where it is not hex.
+double part_of(std::string_view hex) {
+  if (hex.empty() || hex.size() > 4) return -1;
+  unsigned value = 0;
+  for (char c : hex) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return value / static_cast<double>((1U << (4 * hex.size())) - 1);
+}
+
+}  // namespace
+
+std::optional<bool> is_dark(std::string_view colour) {
+  if (colour.substr(0, 4) != "rgb:") return std::nullopt;
+  colour.remove_prefix(4);
+  std::array<double, 3> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const std::size_t slash = colour.find('/');
+    if ((slash == std::string_view::npos) != (i == 2)) return std::nullopt;
+    rgb[i] = part_of(colour.substr(0, slash));
+    if (rgb[i] < 0) return std::nullopt;
+    colour.remove_prefix(slash == std::string_view::npos ? colour.size() : slash + 1);
+  }
+  // Perceived brightness, as the common terminals' "is this a dark theme" tests weigh it.
+  return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2] < 0.5;
+}
+
+std::optional<bool> BackgroundReply::feed(std::string_view bytes) {
+  for (char c : bytes) {
+    if (!waiting_) return std::nullopt;
+    if (c == kEsc && !(seen_.size() > 1 && seen_[1] == ']')) seen_.clear();
+    if (seen_.empty() && c != kEsc) continue;
+    seen_ += c;
+    if (seen_.size() > kLongestAnswer) {
+      seen_.clear();
+      continue;
+    }
+    const std::string_view s = seen_;
+    if (s.size() >= 2 && s[1] == '[') {
+      // ESC [ ? ... c: the attributes, so the colour is not coming.
+      if (s.size() >= 3 && s[2] != '?')
+        seen_.clear();
+      else if (c == 'c')
+        waiting_ = false;
+      continue;
+    }
+    if (s.size() >= 2 && s[1] != ']') {
+      seen_.clear();
+      continue;
+    }
+    // ESC ] 1 1 ; colour, ended by BEL or by ESC backslash.
+    std::string_view body;
+    if (c == '\a') body = s.substr(2, s.size() - 3);
+    if (c == '\\' && s[s.size() - 2] == kEsc) body = s.substr(2, s.size() - 4);
+    if (body.empty()) continue;
+    seen_.clear();
+    if (body.substr(0, 3) != "11;") continue;
+    if (auto dark = is_dark(body.substr(3))) {
+      waiting_ = false;
+      return dark;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace textscreen

@@ -1,0 +1,286 @@
+// The program on a bare pty, where the test is the terminal byte for byte: it answers the
+// questions the program asks (or does not), sets sizes no emulator offers, stops reading, and
+// reads the terminal's mode back after the end. Each table's cases differ only in terminal
+// type, size, charset or answer.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "encoding/charset.hpp"
+#include "encoding/sjis.hpp"
+#include "tests/support/texts.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The program on a pty of its own; the test holds the terminal's side.
+class Pty {
+ public:
+  Pty(const std::string& env, int cols = 80, int rows = 24) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      execl("/usr/bin/env", "env", "-i", "PATH=/usr/bin:/bin", "/bin/sh", "-c",
+            (env + " exec " + SQUARING_AID).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Pty() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  void send(std::string_view bytes) const {
+    ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Reads until out holds want; false when five seconds pass first.
+  bool read_until(std::string_view want) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (out_.find(want) == std::string::npos) {
+      if (Clock::now() > deadline || !read_some(100)) return false;
+    }
+    return true;
+  }
+  // Reads on until nothing has come for quiet_ms.
+  void drain(int quiet_ms = 200) {
+    while (read_some(quiet_ms)) {
+    }
+  }
+  bool read_some(int timeout_ms) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    out_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+  void resize(int cols, int rows) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(fd_, TIOCSWINSZ, &size);
+  }
+  // How the program ended (128 + n for signal n), waiting up to seconds.
+  std::optional<int> status(double seconds = 5) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!status_ && Clock::now() < deadline) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_)
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status_;
+  }
+  // The terminal's mode now, as the program left it.
+  termios mode() const {
+    termios t{};
+    tcgetattr(fd_, &t);
+    return t;
+  }
+  pid_t pid() const { return pid_; }
+  std::string& out() { return out_; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string out_;
+  std::optional<int> status_;
+};
+
+bool canonical_with_echo(const termios& t) {
+  return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
+}
+
+// The prompt's text as it is written: the blanks before it are moved over, not written.
+const std::string kPromptText = kPrompt.substr(kPrompt.find_first_not_of(' '));
+const std::string kPromptSjis = encoding::sjis_from_utf8(kPromptText);
+
+// ---------------------------------------------------------------------------------------
+// The highlight of an 8- and a 256-colour terminal, as the terminal's answer about its
+// background decides it; the answer's bytes never reach the line.
+
+struct Background {
+  const char* name;
+  const char* term;
+  const char* answer;  // what the terminal sends back when asked, after the prompt is shown
+  const char* highlight;
+};
+
+void PrintTo(const Background& b, std::ostream* os) { *os << b.name; }
+
+class BackgroundAnswer : public testing::TestWithParam<Background> {};
+
+TEST_P(BackgroundAnswer, ChoosesTheHighlightAndTypesNothing) {
+  const Background& p = GetParam();
+  Pty t(std::string("LC_ALL=C.UTF-8 TERM=") + p.term);
+  ASSERT_TRUE(t.read_until(kPromptText));
+  EXPECT_NE(t.out().find("\x1b]11;?\x1b\\"), std::string::npos) << "the question is asked";
+  t.send(p.answer);
+  t.send("2\r");
+  ASSERT_TRUE(t.read_until("2.9"));
+  t.drain();
+  const std::string sgr = std::string("\x1b[") + p.highlight + "m";
+  EXPECT_NE(t.out().find(sgr + "4.00"), std::string::npos) << "the square in " << p.highlight;
+  // The line holds only what was typed: the candidates are 2.0 to 2.9, nothing before them.
+  EXPECT_EQ(t.out().find("11;rgb"), std::string::npos);
+  EXPECT_EQ(t.out().find("1;2c"), std::string::npos);
+  t.send("*\r1");
+  EXPECT_EQ(t.status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BackgroundAnswer,
+    testing::Values(Background{"Dark8", "xterm", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?1;2c",
+                               "33"},
+                    Background{"Light8", "xterm", "\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[?1;2c", "35"},
+                    Background{"None8", "xterm", "\x1b[?1;2c", "35"},
+                    Background{"Silent8", "xterm", "", "35"},
+                    Background{"Dark256", "xterm-256color",
+                               "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\\x1b[?62c", "38;5;136"},
+                    Background{"Light256", "xterm-256color",
+                               "\x1b]11;rgb:fdfd/f6f6/e3e3\x1b\\\x1b[?62c", "38;5;130"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// The window's title: set where the terminal can put the user's own back, put back on the
+// way out, and never sent to a terminal without one.
+
+struct Title {
+  const char* term;
+  bool titled;
+};
+
+void PrintTo(const Title& t, std::ostream* os) { *os << t.term; }
+
+class WindowTitle : public testing::TestWithParam<Title> {};
+
+TEST_P(WindowTitle, SaysWhatTheProgramIsAndIsPutBack) {
+  Pty t(std::string("LC_ALL=C.UTF-8 TERM=") + GetParam().term);
+  ASSERT_TRUE(t.read_until(kPromptText));
+  const std::size_t title = t.out().find("squaring-aid: square roots digit by digit (F1: help)");
+  EXPECT_EQ(title != std::string::npos, GetParam().titled);
+  const std::size_t push = t.out().find("\x1b[22;0");
+  t.send("*\r1");
+  EXPECT_EQ(t.status(), 0);
+  t.drain();
+  if (!GetParam().titled) return;
+  EXPECT_LT(push, title) << "the user's title is kept before it is changed";
+  EXPECT_NE(t.out().find("\x1b[23;0", title), std::string::npos) << "and put back at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WindowTitle,
+                         testing::Values(Title{"xterm", true}, Title{"xterm-256color", true},
+                                         Title{"tmux-256color", true}, Title{"screen", false},
+                                         Title{"linux", false}, Title{"vt100", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// ---------------------------------------------------------------------------------------
+// A terminal declared Shift_JIS or EUC-JP is written in that encoding from the program's own
+// tables, whether or not the system has such a locale (stock Debian has neither).
+
+struct Encoding {
+  const char* name;
+  const char* env;
+  encoding::Charset charset;
+};
+
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
+
+class TerminalEncoding : public testing::TestWithParam<Encoding> {};
+
+TEST_P(TerminalEncoding, TheScreenIsWrittenInIt) {
+  Pty t(std::string(GetParam().env) + " TERM=xterm");
+  const std::string prompt = encoding::sjis_to_charset(kPromptSjis, GetParam().charset);
+  ASSERT_TRUE(t.read_until(prompt));
+  t.send("*\r");
+  const std::string quit =
+      encoding::sjis_to_charset(encoding::sjis_from_utf8(kQuit.substr(5)), GetParam().charset);
+  ASSERT_TRUE(t.read_until(quit.substr(0, 12)));
+  t.send("1");
+  EXPECT_EQ(t.status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charsets, TerminalEncoding,
+    testing::Values(Encoding{"Utf8", "LC_ALL=C.UTF-8", encoding::Charset::Utf8},
+                    Encoding{"ShiftJis", "LANG=ja_JP.SJIS", encoding::Charset::ShiftJis},
+                    Encoding{"EucJp", "LC_ALL=ja_JP.eucJP", encoding::Charset::EucJp}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Sizes no drawing can hold, at start and by a resize: the program works on and ends cleanly.
+
+struct Huge {
+  const char* name;
+  int cols;
+  int rows;
+  bool at_start;
+};
+
+void PrintTo(const Huge& h, std::ostream* os) { *os << h.name; }
+
+class HugeSize : public testing::TestWithParam<Huge> {};
+
+TEST_P(HugeSize, IsClampedNeverACrash) {
+  const Huge& p = GetParam();
+  Pty t("LC_ALL=C.UTF-8 TERM=xterm", p.at_start ? p.cols : 80, p.at_start ? p.rows : 24);
+  ASSERT_TRUE(t.read_until(kPromptText));
+  if (!p.at_start) t.resize(p.cols, p.rows);
+  t.send("2\r");
+  ASSERT_TRUE(t.read_until("8.41"));
+  t.send("*\r1");
+  EXPECT_EQ(t.status(), 0);
+  EXPECT_TRUE(canonical_with_echo(t.mode()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HugeSize,
+                         testing::Values(Huge{"Rows32768AtStart", 80, 32768, true},
+                                         Huge{"Rows32768ByResize", 80, 32768, false},
+                                         Huge{"Cols65535ByResize", 65535, 24, false},
+                                         Huge{"Both65535AtStart", 65535, 65535, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// A terminal that takes no output: an ending signal still ends the program, which gives the
+// terminal its mode back without waiting for the output to go.
+
+TEST(StalledOutput, TermEndsTheProgramAtOnceAndTheModeIsRestored) {
+  Pty t("LC_ALL=C.UTF-8 TERM=xterm");
+  ASSERT_TRUE(t.read_until(kPromptText));
+  // Ctrl-L paints the whole screen again each time; unread, the pty fills and writes block.
+  for (int i = 0; i < 400; ++i) t.send("\x0c");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(t.pid(), SIGTERM);
+  EXPECT_EQ(t.status(), 128 + SIGTERM);
+  EXPECT_TRUE(canonical_with_echo(t.mode()));
+}
+
+}  // namespace
