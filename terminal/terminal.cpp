@@ -15,14 +15,18 @@
 #include <utility>
 
 #include "encoding/sjis.hpp"
+#include "terminal/locale.hpp"
 #include "terminal/signals.hpp"
 #include "terminal/terminal_output.hpp"
 
 namespace textscreen {
 namespace {
 
-// How long the rest of an escape sequence may take to arrive after its first bytes.
-constexpr int kEscapeDelayMs = 25;
+// How long the rest of an escape sequence may take to arrive after its first bytes, as
+// ncurses waits by default. Over ssh or a slow line the bytes of one key can come far apart,
+// and a lone Escape does nothing here, so a long wait costs nothing and a short one would
+// type the rest of the sequence into the line.
+constexpr int kEscapeDelayMs = 1000;
 
 bool locale_shows_japanese() {
   std::mbstate_t state{};
@@ -66,7 +70,7 @@ struct Terminal::Impl {
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
 
-  Impl() = default;
+  explicit Impl(encoding::Charset charset) : keys(charset) {}
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() { end(); }
@@ -115,7 +119,9 @@ struct Terminal::Impl {
     for (;;) {
       take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (auto key = next_key()) return *key;
-      switch (wait(keys.partial() ? kEscapeDelayMs : -1)) {
+      // A character cut short waits for its rest however long it takes: its lead byte says
+      // how many bytes follow.
+      switch (wait(keys.partial_sequence() ? kEscapeDelayMs : -1)) {
         case Waited::Input:
           if (!read_input()) return Key{KeyKind::Closed};
           break;
@@ -210,9 +216,11 @@ Terminal::Terminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Terminal::~Terminal() = default;
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
+  // Read before the locale is chosen, which asking the system for a codeset would undo.
+  const encoding::Charset charset = terminal_charset();
   // The handlers go in before curses starts, so that ncurses leaves the signals to them.
   if (!check_environment(error) || !signals::install(error)) return nullptr;
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>(charset);
   if (!impl->start(error)) return nullptr;  // ~Impl ends curses if it had started
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
