@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,7 @@ struct Terminal::Impl {
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
+  bool hung_up = false;                                          // the terminal has hung up
 
   explicit Impl(encoding::Charset charset) : keys(charset) {}
   Impl(const Impl&) = delete;
@@ -123,7 +125,7 @@ struct Terminal::Impl {
       // how many bytes follow.
       switch (wait(keys.partial_sequence() ? kEscapeDelayMs : -1)) {
         case Waited::Input:
-          if (!read_input()) return Key{KeyKind::Closed};
+          if (!read_input()) return closed();
           break;
         case Waited::TimedOut:
           // The rest of the sequence is not coming: a lone Escape, or a key cut short.
@@ -132,9 +134,17 @@ struct Terminal::Impl {
         case Waited::Signal:
           break;  // taken at the top
         case Waited::Closed:
-          return Key{KeyKind::Closed};
+          return closed();
       }
     }
+  }
+
+  // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
+  // or after the hangup is seen here; it ends the program the same way whichever comes first.
+  Key closed() {
+    take_signals();
+    if (hung_up && signals::handled(SIGHUP)) end_by_signal(SIGHUP);
+    return Key{KeyKind::Closed};
   }
 
   void bell(const Canvas& shown) {
@@ -189,12 +199,13 @@ struct Terminal::Impl {
   }
 
   // Waits until the terminal has bytes or a signal came; timeout_ms < 0 waits for ever.
-  static Waited wait(int timeout_ms) {
+  Waited wait(int timeout_ms) {
     std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals::pipe_fd(), POLLIN, 0}}};
     const int n = poll(fds.data(), fds.size(), timeout_ms);
     if (n < 0) return errno == EINTR ? Waited::Signal : Waited::Closed;
     if (n == 0) return Waited::TimedOut;
     if (fds[0].revents & POLLIN) return Waited::Input;
+    if (fds[0].revents & POLLHUP) hung_up = true;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Waited::Closed;
     return Waited::Signal;
   }
@@ -206,6 +217,8 @@ struct Terminal::Impl {
     const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
     if (n > 0) keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
+    // Without canonical mode a terminal reads as ended, or fails with EIO, once it hangs up.
+    if (n == 0 || errno == EIO) hung_up = true;
     if (n < 0) closed_reason = std::string("cannot read the terminal: ") + std::strerror(errno);
     return false;
   }
