@@ -7,8 +7,9 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
+#include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -28,6 +29,8 @@ namespace {
 // and a lone Escape does nothing here, so a long wait costs nothing and a short one would
 // type the rest of the sequence into the line.
 constexpr int kEscapeDelayMs = 1000;
+// The least time between two bells for refused keys.
+constexpr std::chrono::milliseconds kRefusalBellGap{100};
 
 bool locale_shows_japanese() {
   std::mbstate_t state{};
@@ -71,6 +74,8 @@ struct Terminal::Impl {
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
   bool hung_up = false;                                          // the terminal has hung up
+  bool refusal_pending = false;  // a key was refused since the screen was last brought up to date
+  std::chrono::steady_clock::time_point last_refusal{};  // when a refusal last rang the bell
 
   explicit Impl(encoding::Charset charset) : keys(charset) {}
   Impl(const Impl&) = delete;
@@ -117,10 +122,21 @@ struct Terminal::Impl {
 
   Key read_key(const Canvas& shown, int col, int row) {
     cursor = {col, row};
-    show(shown, true);
-    for (;;) {
+    canvas = &shown;
+    for (bool up_to_date = false;;) {
       take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (auto key = next_key()) return *key;
+      if (!up_to_date) {
+        // Keys already waiting are all taken before the screen is brought up to date, so a
+        // paste is drawn once, and a flood of keys costs no more than its decoding.
+        const Waited now = wait(0);
+        if (now == Waited::Input && !read_input()) return closed();
+        if (now == Waited::Closed) return closed();
+        if (now != Waited::TimedOut) continue;
+        show(shown, true);
+        ring_refusal();
+        up_to_date = true;
+      }
       // A character cut short waits for its rest however long it takes: its lead byte says
       // how many bytes follow.
       switch (wait(keys.partial_sequence() ? kEscapeDelayMs : -1)) {
@@ -137,6 +153,22 @@ struct Terminal::Impl {
           return closed();
       }
     }
+  }
+
+  // A refused key rings the bell once the keys waiting have all been taken: one bell for a
+  // run of them, and at most one a tenth of a second however they come.
+  void refuse(const Canvas& shown) {
+    canvas = &shown;
+    refusal_pending = true;
+  }
+
+  void ring_refusal() {
+    if (!refusal_pending) return;
+    refusal_pending = false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_refusal < kRefusalBellGap) return;
+    last_refusal = now;
+    beep();
   }
 
   // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
@@ -213,7 +245,7 @@ struct Terminal::Impl {
   // Reads what the terminal sent; false once it can send no more: at the end of the input, or
   // on an error that another try would only meet again.
   bool read_input() {
-    std::array<char, 256> buf{};
+    std::array<char, 4096> buf{};
     const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
     if (n > 0) keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
@@ -243,6 +275,8 @@ Key Terminal::read_key(const Canvas& canvas, int col, int row) {
 }
 
 void Terminal::bell(const Canvas& canvas) { impl_->bell(canvas); }
+
+void Terminal::refuse(const Canvas& canvas) { impl_->refuse(canvas); }
 
 void Terminal::close() { impl_->end(); }
 
