@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
       ms.push_back(r.ms);
       bells = std::max(bells, r.bells);
     }
-    std::printf("  %-12s %8.1f ms   at most %ld bells\n", p.what, bench::median(ms), bells);
+    std::printf("  %-12s %8.1f ms   at most %ld bells, a table's ten included\n", p.what, bench::median(ms), bells);
   }
 
   if (!on_path("valgrind")) {
