@@ -244,17 +244,20 @@ int main(int argc, char** argv) {
     char key;
     const char* after;  // ESC and a key is Alt and that key, so Enter comes after an x
     std::string shown;
-  } pastes[] = {
-      {"7", '7', "\r", too_long}, {"0xFF", '\xff', "\r", ".81"}, {"ESC", '\x1b', "x\r", ".81"}};
+    long table_bells;  // rung by the table the line brings, not for refused keys
+  } pastes[] = {{"7", '7', "\r", too_long, 0},
+                {"0xFF", '\xff', "\r", ".81", 10},
+                {"ESC", '\x1b', "x\r", ".81", 10}};
   for (const auto& p : pastes) {
     std::vector<double> ms;
     long bells = 0;
     for (int round = 0; round < 5; ++round) {
       const Paste r = paste(program, prompt, p.key, p.after, p.shown);
       ms.push_back(r.ms);
-      bells = std::max(bells, r.bells);
+      bells = std::max(bells, r.bells - p.table_bells);
     }
-    std::printf("  %-12s %8.1f ms   at most %ld bells, a table's ten included\n", p.what, bench::median(ms), bells);
+    std::printf("  %-12s %8.1f ms   at most %ld bells for refused keys\n", p.what,
+                bench::median(ms), bells);
   }
 
   if (!on_path("valgrind")) {
