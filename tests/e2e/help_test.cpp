@@ -3,6 +3,7 @@
 // going on as if no key had been pressed. On a terminal smaller than the page too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,7 @@ constexpr const char* kHelpTitle = "squaring-aid: square roots";
 constexpr const char* kHelpLast = "Press any key to go back.";
 
 bool shows(const e2e::Screen& s, const std::string& start) {
-  for (const std::string& row : s)
-    if (row.rfind(start, 0) == 0) return true;
-  return false;
+  return std::ranges::any_of(s, [&](const std::string& row) { return row.rfind(start, 0) == 0; });
 }
 
 // The colour of each character of each row.
