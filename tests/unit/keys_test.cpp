@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"Utf8FourBytes", Charset::Utf8, "\xf0\xa0\xae\x9f", U'\U00020B9F'},
                     CharsetCase{"ShiftJisLead81To9F", Charset::ShiftJis, "\x8a\xbf", U'漢'},
                     CharsetCase{"ShiftJisLeadE0ToFC", Charset::ShiftJis, "\xe0\x40", U'漾'},
+                    CharsetCase{"ShiftJisIbmExtension", Charset::ShiftJis, "\xfb\x40", U'\u6d96'},
                     CharsetCase{"ShiftJisHalfWidthKatakana", Charset::ShiftJis, "\xb1", U'ｱ'},
                     CharsetCase{"EucJpTwoBytes", Charset::EucJp, "\xa3\xb2", U'２'},
                     CharsetCase{"EucJpLeadF4", Charset::EucJp, "\xf4\xa1", U'堯'},
