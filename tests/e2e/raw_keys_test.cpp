@@ -106,21 +106,22 @@ TEST(RawEnd, NothingIsLeftAfterASignal) {
 }
 
 // One hangup, one outcome: killed by SIGHUP, whether it comes while the program waits for a
-// key or while it draws a table.
-TEST(RawEnd, AHangupEndsBySighupWhileWaiting) {
-  RawPty t;
-  ASSERT_TRUE(t.wait_for(kPrompt));
-  t.hang_up();
-  EXPECT_EQ(t.exit_status(), 128 + SIGHUP);
-}
-
-TEST(RawEnd, AHangupEndsBySighupWhileDrawing) {
-  for (int round = 0; round < 5; ++round) {
-    RawPty t;
-    ASSERT_TRUE(t.wait_for(kPrompt));
-    t.send("1.4142135623730950488016887242096980785\r");
-    t.hang_up();
-    EXPECT_EQ(t.exit_status(), 128 + SIGHUP) << "round " << round;
+// key or while it draws a table, and whether the SIGHUP or the closed terminal is seen first.
+// Run as a job, the program sees only the terminal closing; run as the session's leader, it
+// gets the system's SIGHUP too.
+TEST(RawEnd, AHangupEndsBySighup) {
+  for (const bool as_job : {false, true}) {
+    for (const bool drawing : {false, true}) {
+      SCOPED_TRACE(std::string(as_job ? "as a job" : "as the leader") +
+                   (drawing ? ", drawing" : ", waiting"));
+      PtyOptions options;
+      options.as_job = as_job;
+      RawPty t(options);
+      ASSERT_TRUE(t.wait_for(kPrompt));
+      if (drawing) t.send("1.4142135623730950488016887242096980785\r");
+      t.hang_up();
+      EXPECT_EQ(t.exit_status(), 128 + SIGHUP);
+    }
   }
 }
 

@@ -39,8 +39,27 @@ RawPty::RawPty(const PtyOptions& options) {
       for (int sig : {SIGWINCH, SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
       sigprocmask(SIG_BLOCK, &set, nullptr);
     }
-    execl(SQUARING_AID, SQUARING_AID, static_cast<char*>(nullptr));
-    _exit(127);
+    if (!options.as_job) {
+      execl(SQUARING_AID, SQUARING_AID, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGTTOU, SIG_IGN);  // for handing the terminal to the job
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGHUP, SIG_DFL);
+      signal(SIGTTOU, SIG_DFL);
+      execl(SQUARING_AID, SQUARING_AID, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(job, job);
+    // The job's status as a shell gives it, as the leader's own.
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status));
   }
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }

@@ -18,6 +18,10 @@ struct PtyOptions {
   int rows = 24;
   bool block_signals = false;  // start with WINCH, INT, TERM and HUP blocked, as a careless
                                // parent may leave them
+  // Started as a shell starts a job: in a process group of its own that has the terminal,
+  // under a session leader that ignores SIGHUP. A hangup then reaches the program only as its
+  // terminal closing; the SIGHUP the system sends on a hangup goes to the leader alone.
+  bool as_job = false;
 };
 
 class RawPty {
@@ -47,6 +51,7 @@ class RawPty {
   std::optional<int> exit_status(double seconds = 10);
   // Closes the terminal's side, as a terminal emulator closed by its window does.
   void hang_up();
+  // The program's process id; with as_job, its session leader's.
   pid_t pid() const { return pid_; }
 
  private:
