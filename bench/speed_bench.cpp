@@ -221,6 +221,27 @@ long long instructions(const std::string& program, const std::string& prompt,
   return 0;
 }
 
+// A megabyte of one key pasted at an empty prompt, then what ends the line: the time from the
+// first byte sent to the screen that follows, and the bells rung on the way.
+struct Paste {
+  double ms;
+  long bells;
+};
+
+Paste paste(const std::string& program, const std::string& prompt, char key,
+            const std::string& after, const std::string& shown) {
+  Child c = bench::spawn({program});
+  std::string out;
+  if (!bench::read_until(c, out, prompt, 50)) fail("no first screen");
+  out.clear();
+  const auto start = Clock::now();
+  bench::send(c, std::string(std::size_t{1} << 20, key) + after);
+  if (!bench::read_until(c, out, shown)) fail("nothing after the paste");
+  const double ms = bench::milliseconds_since(start);
+  bench::finish(c);
+  return {ms, static_cast<long>(std::count(out.begin(), out.end(), '\a'))};
+}
+
 // Ours beside the others, each with its ratio and the goal's figure where there is one.
 // The system calls of one pass under strace, from the read that brings its Enter to the wait
 // for the next key, and how many of them are write()s.
@@ -356,6 +377,30 @@ int main(int argc, char** argv) {
       }
     }
   }
+
+  std::printf("a paste of 1 MB at an empty prompt, to the screen after it (medians of 5):\n");
+  const std::string too_long = encoding::sjis_to_utf8(squaring::too_long_text());
+  const struct {
+    const char* what;
+    char key;
+    const char* after;  // ESC and a key is Alt and that key, so Enter comes after an x
+    std::string shown;
+    long table_bells;  // rung by the table the line brings, not for refused keys
+  } pastes[] = {{"7", '7', "\r", too_long, 0},
+                {"0xFF", '\xff', "\r", ".81", 10},
+                {"ESC", '\x1b', "x\r", ".81", 10}};
+  for (const auto& p : pastes) {
+    std::vector<double> ms;
+    long bells = 0;
+    for (int round = 0; round < 5; ++round) {
+      const Paste r = paste(program, prompt, p.key, p.after, p.shown);
+      ms.push_back(r.ms);
+      bells = std::max(bells, r.bells - p.table_bells);
+    }
+    std::printf("  %-12s %8.1f ms   at most %ld bells for refused keys\n", p.what,
+                bench::median(ms), bells);
+  }
+
   if (!on_path("valgrind")) {
     std::printf("instructions a pass: valgrind is not installed\n");
   } else {

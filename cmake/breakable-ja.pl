@@ -17,8 +17,14 @@ for my $i (0 .. $#lines) {
   my $text = $line !~ /^\./;
   my $tag = $i > 0 && $lines[$i - 1] =~ /^\.TP\b/;
   if ($line !~ /^\.(\\"|TH )/) {
-    # Not before closing brackets and punctuation, which must not start a line.
-    $line =~ s/($wide)(?=[^\n」）、。：ー])/$1\\:/g;
+    # Not after an opening bracket, which must not end a line, nor before closing brackets and
+    # punctuation, which must not start one.
+    $line =~ s/((?![（「『【［])$wide)(?=[^\n」）、。：ー])/$1\\:/g;
+    # groff's Japanese rules (ja.tmac, which man loads for a page under ja/) let a line break
+    # between an opening bracket and a kanji after it; an empty \& between them stops that.
+    $line =~ s/([（「])(?=(?:\\f[BIR])?[^\x00-\x7F])/$1\\&/g;
+    # A hyphen is a break point to groff; one inside a name (Ctrl-A, EUC-JP) is not.
+    $line =~ s/(?<=[A-Za-z])-(?=[A-Za-z0-9])/\\-/g;
   }
   my $next_is_text = $i < $#lines && $lines[$i + 1] !~ /^\./;
   $line =~ s/($wide)\n\z/$1\\c\n/ if $text && !$tag && $next_is_text;

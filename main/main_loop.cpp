@@ -3,6 +3,7 @@
 #include <string>
 
 #include "encoding/sjis.hpp"
+#include "main/help.hpp"
 #include "main/program.hpp"
 #include "screen/strings.hpp"
 
@@ -93,6 +94,7 @@ Step too_long(Program& /*p*/, textscreen::Screen& s) {
 }  // namespace
 
 Outcome run(Program& p, textscreen::Screen& s) {
+  s.set_help(help_lines());
   s.PsCOLOR(7, 0, 7, 0);
   Step step = Step::StartOver;
   for (;;) {

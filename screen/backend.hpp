@@ -22,6 +22,9 @@ class Backend {
   virtual Key read_key(const Canvas& canvas, int col, int row) = 0;
   // Shows the canvas, then rings the bell.
   virtual void bell(const Canvas& canvas) = 0;
+  // A key was refused. A backend that can be flooded with keys may ring fewer bells than keys,
+  // and later; each refusal rings one by default.
+  virtual void refuse(const Canvas& canvas) { bell(canvas); }
   // Told after each piece of text is put on the canvas; for tests that follow the order.
   virtual void drew(int /*row*/) {}
 };

@@ -1,7 +1,9 @@
 #include "screen/keys.hpp"
 
-#include <algorithm>
+#include <optional>
 
+#include "encoding/charset.hpp"
+#include "encoding/sjis.hpp"
 #include "encoding/utf8.hpp"
 
 namespace textscreen {
@@ -9,6 +11,16 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 constexpr char kBel = 0x07;
+// What a character the program cannot hold is taken as: a key that the line refuses.
+constexpr char32_t kReplacement = 0xFFFD;
+
+using encoding::Charset;
+
+unsigned char byte_at(std::string_view in, std::size_t i) {
+  return static_cast<unsigned char>(in[i]);
+}
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // What the bytes at the front make.
 struct Step {
@@ -28,19 +40,36 @@ std::optional<Key> csi_key(std::string_view body) {
   if (body == "H" || body == "1~" || body == "7~") return Key{KeyKind::Home};
   if (body == "F" || body == "4~" || body == "8~") return Key{KeyKind::End};
   if (body == "3~") return Key{KeyKind::Delete};
+  if (body == "11~") return Key{KeyKind::Help};  // F1 of rxvt and of xterm's VT220 keyboard
   return Key{KeyKind::Other};
+}
+
+// ESC [ M and three fields, the button, the column and the row. Each is one byte, or in
+// xterm's mode 1005, for a column or row past 95, a UTF-8 character of two bytes.
+Step x10_report(std::string_view in, bool complete) {
+  std::size_t i = 3;
+  for (int field = 0; field < 3; ++field) {
+    if (i >= in.size()) return cut_short(in, complete);
+    const std::size_t length = encoding::utf8_sequence_length(byte_at(in, i));
+    std::size_t k = 1;
+    while (k < length && i + k < in.size() && is_continuation(byte_at(in, i + k))) ++k;
+    if (length >= 2 && k < length && i + k == in.size()) return cut_short(in, complete);
+    i += length >= 2 && k == length ? length : 1;
+  }
+  return other(i);
 }
 
 // ESC [, parameters and intermediates (0x20 to 0x3F), one final byte (0x40 to 0x7E).
 Step csi(std::string_view in, bool complete) {
-  constexpr std::size_t kX10Report = 6;   // ESC [ M, then the button, column and row as bytes
-  constexpr std::size_t kConsoleKey = 4;  // ESC [ [ and a letter: F1 to F5 of the Linux console
-  if (in.size() > 2 && (in[2] == 'M' || in[2] == '[')) {
-    const std::size_t length = in[2] == 'M' ? kX10Report : kConsoleKey;
-    return in.size() >= length ? other(length) : cut_short(in, complete);
+  if (in.size() > 2 && in[2] == 'M') return x10_report(in, complete);
+  if (in.size() > 2 && in[2] == '[') {
+    // ESC [ [ and a letter: F1 to F5 of the Linux console.
+    constexpr std::size_t kConsoleKey = 4;
+    if (in.size() < kConsoleKey) return cut_short(in, complete);
+    return Step{kConsoleKey, Key{in[3] == 'A' ? KeyKind::Help : KeyKind::Other}};
   }
   for (std::size_t i = 2; i < in.size(); ++i) {
-    const auto c = static_cast<unsigned char>(in[i]);
+    const auto c = byte_at(in, i);
     if (c >= 0x40 && c <= 0x7E) return Step{i + 1, csi_key(in.substr(2, i - 1))};
     if (c < 0x20 || c > 0x3F) return other(i);  // not a CSI after all; this byte is not in it
   }
@@ -59,6 +88,8 @@ std::optional<Key> ss3_key(char final) {
       return Key{KeyKind::End};
     case 'M':
       return Key{KeyKind::Enter};
+    case 'P':
+      return Key{KeyKind::Help};  // F1
     case 'X':
       return Key{KeyKind::Text, U'='};
     default:
@@ -89,16 +120,74 @@ Step control_string(std::string_view in, bool complete) {
   return cut_short(in, complete);
 }
 
-// Whether in begins a UTF-8 character that the bytes so far stop in the middle of.
-bool cut_character(std::string_view in) {
-  const std::size_t length = encoding::utf8_sequence_length(static_cast<unsigned char>(in[0]));
-  if (length <= in.size()) return false;
-  for (std::size_t i = 1; i < in.size(); ++i)
-    if ((static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) return false;
-  return true;
+// The character at the front of in, in the terminal's charset.
+struct Char {
+  enum class State { Whole, Cut, Bad } state = State::Bad;  // Bad: its first byte stands alone
+  std::size_t length = 1;
+  char32_t cp = kReplacement;
+};
+
+Char whole(std::size_t length, std::optional<char32_t> cp) {
+  return Char{Char::State::Whole, length, cp.value_or(kReplacement)};
 }
 
-Step escape(std::string_view in, bool complete) {
+// Bytes that begin a character of length bytes: it is whole, cut short, or not one at all.
+// fits tells whether a byte may follow the lead.
+template <typename Fits>
+std::optional<Char> check_rest(std::string_view in, std::size_t length, Fits fits) {
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == in.size()) return Char{Char::State::Cut};
+    if (!fits(byte_at(in, i))) return Char{};
+  }
+  return std::nullopt;  // whole, to be converted
+}
+
+Char utf8_char(std::string_view in) {
+  const std::size_t length = encoding::utf8_sequence_length(byte_at(in, 0));
+  if (length == 0) return Char{};
+  if (auto not_whole = check_rest(in, length, is_continuation)) return *not_whole;
+  char32_t cp = 0;
+  if (encoding::decode_utf8(in, 0, cp) == 0) return Char{};  // overlong, or a surrogate
+  return whole(length, cp);
+}
+
+Char sjis_char(std::string_view in) {
+  const auto lead = byte_at(in, 0);
+  if (lead < 0x80) return whole(1, lead);
+  if (!encoding::is_sjis_lead(lead)) {
+    const auto cp = encoding::wide_from_sjis(in.substr(0, 1));  // half-width katakana
+    return cp ? whole(1, cp) : Char{};
+  }
+  if (auto not_whole = check_rest(in, 2, encoding::is_sjis_trail)) return *not_whole;
+  return whole(2, encoding::wide_from_sjis(in.substr(0, 2)));
+}
+
+Char eucjp_char(std::string_view in) {
+  const auto lead = byte_at(in, 0);
+  if (lead < 0x80) return whole(1, lead);
+  const std::size_t length = encoding::eucjp_sequence_length(lead);
+  if (length == 0) return Char{};
+  const auto is_euc_byte = [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; };
+  if (auto not_whole = check_rest(in, length, is_euc_byte)) return *not_whole;
+  std::optional<char32_t> cp;
+  if (auto sjis = encoding::sjis_from_eucjp(in.substr(0, length)))
+    cp = encoding::wide_from_sjis(*sjis);
+  return whole(length, cp);  // JIS X 0212, three bytes, has no Shift_JIS form
+}
+
+Char char_at(std::string_view in, Charset charset) {
+  switch (charset) {
+    case Charset::EucJp:
+      return eucjp_char(in);
+    case Charset::ShiftJis:
+      return sjis_char(in);
+    case Charset::Utf8:
+      break;
+  }
+  return utf8_char(in);
+}
+
+Step escape(std::string_view in, bool complete, Charset charset) {
   if (in.size() == 1) return cut_short(in, complete);  // a lone Escape, once it is alone
   switch (in[1]) {
     case '[':
@@ -114,10 +203,9 @@ Step escape(std::string_view in, bool complete) {
       return other(1);  // Escape pressed, and another sequence right behind it
     default: {
       // Alt and a key: one key, the character whole.
-      const std::string_view rest = in.substr(1);
-      if (cut_character(rest)) return cut_short(in, complete);
-      char32_t c = 0;
-      return other(1 + std::max<std::size_t>(encoding::decode_utf8(rest, 0, c), 1));
+      const Char c = char_at(in.substr(1), charset);
+      if (c.state == Char::State::Cut) return cut_short(in, complete);
+      return other(1 + c.length);
     }
   }
 }
@@ -137,6 +225,8 @@ std::optional<KeyKind> control_key(char32_t c) {
       return KeyKind::End;
     case 0x06:
       return KeyKind::Right;
+    case 0x07:
+      return KeyKind::Help;
     case 0x08:
     case 0x7F:
       return KeyKind::Backspace;
@@ -153,15 +243,12 @@ std::optional<KeyKind> control_key(char32_t c) {
   }
 }
 
-Step character(std::string_view in, bool complete) {
-  char32_t c = 0;
-  const std::size_t length = encoding::decode_utf8(in, 0, c);
-  if (length == 0) {
-    if (cut_character(in)) return cut_short(in, complete);
-    return other(1);  // a byte that is not UTF-8: a key that stands for nothing
-  }
-  if (auto kind = control_key(c)) return Step{length, Key{*kind}};
-  return Step{length, Key{KeyKind::Text, c}};
+Step character(std::string_view in, bool complete, Charset charset) {
+  const Char c = char_at(in, charset);
+  if (c.state == Char::State::Cut) return cut_short(in, complete);
+  if (c.state == Char::State::Bad) return other(1);  // a byte that begins no character
+  if (auto kind = control_key(c.cp)) return Step{c.length, Key{*kind}};
+  return Step{c.length, Key{KeyKind::Text, c.cp}};
 }
 
 }  // namespace
@@ -175,13 +262,16 @@ void KeyDecoder::append(std::string_view bytes) {
 std::optional<Key> KeyDecoder::take(bool complete) {
   while (pos_ < bytes_.size()) {
     const std::string_view in = std::string_view(bytes_).substr(pos_);
-    const Step step = in[0] == kEsc ? escape(in, complete) : character(in, complete);
+    const Step step =
+        in[0] == kEsc ? escape(in, complete, charset_) : character(in, complete, charset_);
     if (step.length == 0) return std::nullopt;
     pos_ += step.length;
     if (step.key) return step.key;
   }
   return std::nullopt;
 }
+
+bool KeyDecoder::partial_sequence() const { return partial() && bytes_[pos_] == kEsc; }
 
 std::optional<Key> KeyDecoder::next() { return take(false); }
 

@@ -1,15 +1,18 @@
 // Keys as the program receives them, and the decoding of what a terminal sends.
 //
-// Both backends hand the bytes a terminal sends to KeyDecoder, which turns UTF-8 text, control
-// keys and escape sequences into keys. An escape sequence is swallowed whole, known or not, so
-// that no part of one is ever typed into a line: a mouse report too, whose bytes need not be
-// UTF-8 at all. The keypad gives what is printed on its keys in either of its modes.
+// Both backends hand the bytes a terminal sends to KeyDecoder, which turns text in the
+// terminal's encoding (UTF-8, EUC-JP or Shift_JIS), control keys and escape sequences into
+// keys. An escape sequence is swallowed whole, known or not, so that no part of one is ever
+// typed into a line: a mouse report too, whose bytes need not be text at all. The keypad gives
+// what is printed on its keys in either of its modes.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "encoding/charset.hpp"
 
 namespace textscreen {
 
@@ -27,6 +30,7 @@ enum class KeyKind {
   KillWord,     // Ctrl-W: the word before the cursor
   DeleteOrEnd,  // Ctrl-D: Delete, or on an empty line the end of the input
   Redraw,       // Ctrl-L: the backend paints the screen again; never returned by read_key
+  Help,         // F1, or Ctrl-G for a terminal that keeps F1 for itself: the help screen
   Other,        // any other special key: function keys, arrows up and down, unknown sequences
   Closed,       // the input has ended: the terminal is gone
 };
@@ -39,15 +43,21 @@ struct Key {
 };
 
 // Decodes the bytes a terminal sends into keys, in order. Bytes may come in pieces of any size;
-// a key cut between two pieces waits for the rest.
+// a key cut between two pieces waits for the rest. Text is read in the given charset; a
+// character that the program's Shift_JIS cannot hold comes as U+FFFD, to be refused.
 class KeyDecoder {
  public:
+  explicit KeyDecoder(encoding::Charset charset = encoding::Charset::Utf8) : charset_(charset) {}
   void append(std::string_view bytes);
   // The next whole key; nullopt when the bytes are used up or stop in the middle of a key.
   std::optional<Key> next();
   // Once next() has given nullopt: whether the bytes stop in the middle of a key, an escape
   // sequence or a UTF-8 character whose rest has not come yet.
   bool partial() const { return pos_ < bytes_.size(); }
+  // Whether what stops in the middle is an escape sequence (a lone Escape included): the one
+  // kind of key whose end a backend cannot know without waiting. A character's lead byte says
+  // how many bytes follow, so a cut character needs no time limit.
+  bool partial_sequence() const;
   // The key begun, taken as it stands once its rest is not coming: a lone Escape is a key of
   // its own. nullopt when nothing was begun or the bytes make no key.
   std::optional<Key> flush();
@@ -61,6 +71,7 @@ class KeyDecoder {
  private:
   std::optional<Key> take(bool complete);
 
+  encoding::Charset charset_;
   std::string bytes_;    // as received, less what has been decoded
   std::size_t pos_ = 0;  // where the first byte not yet decoded is
 };

@@ -83,7 +83,7 @@ class LineEditor {
     const auto added = static_cast<int>(bytes ? bytes->size() : 0);
     const int last_column = col_ + static_cast<int>(text_.size()) + added - 1;
     if (!bytes || last_column > kLastInputColumn) {
-      backend_.bell(canvas_);
+      backend_.refuse(canvas_);
       return;
     }
     text_.insert(cursor_, *bytes);

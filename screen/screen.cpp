@@ -1,5 +1,6 @@
 #include "screen/screen.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "encoding/sjis.hpp"
@@ -38,14 +39,32 @@ void Screen::PsPRINTend() {
   if (row_ < kRows - 1) ++row_;  // the last row never scrolls
 }
 
+Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
+  for (;;) {
+    const Key key = backend_.read_key(canvas, col, row);
+    if (key.kind != KeyKind::Help || help.empty()) return key;
+    // The page in the middle of the screen, its first line highlighted as a title, and the
+    // cursor at the start of that line: a terminal too small for the page shows the part
+    // around the cursor, which is then where the page begins.
+    Canvas page;
+    const int lines = std::min(static_cast<int>(help.size()), kRows);
+    const int top = (kRows - lines) / 2;
+    for (int i = 0; i < lines; ++i)
+      page.write(0, top + i, help[static_cast<std::size_t>(i)], i == 0 ? kHighlight : kNormal);
+    // Any key goes back, and only goes back; the input ending is passed on.
+    if (backend_.read_key(page, 0, top).kind == KeyKind::Closed)
+      return Key{KeyKind::Closed};
+  }
+}
+
 std::optional<TypedLine> Screen::PsLINE_INPUT() {
-  auto line = edit_line(canvas_, backend_, col_, row_, colour_);
+  auto line = edit_line(canvas_, keys_, col_, row_, colour_);
   PsPRINTend();
   return line;
 }
 
 std::optional<std::string> Screen::PfINPUT241() {
-  const Key key = backend_.read_key(canvas_, col_, row_);
+  const Key key = keys_.read_key(canvas_, col_, row_);
   switch (key.kind) {
     case KeyKind::Closed:
       return std::nullopt;

@@ -5,12 +5,18 @@
 // terminal only through a Backend (backend.hpp): the terminal's, the page's, or the in-memory
 // one that tests script. The terminal is brought up to date only where the program waits for a
 // key and right before each bell, so what it receives per pass is just what changed.
+//
+// The help key (F1, Ctrl-G) is the screen's own: wherever the program waits for a key, it shows
+// the help page the program handed over in place of the canvas until any key is pressed, then
+// the canvas as it was, with the cursor where it was. The program never sees either key, so a
+// line half typed, a pass, or the quit prompt's answer are not touched by it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/backend.hpp"
 #include "screen/canvas.hpp"
@@ -20,6 +26,9 @@ namespace textscreen {
 class Screen {
  public:
   explicit Screen(Backend& backend) : backend_(backend) {}
+
+  // The page the help key shows: Shift_JIS lines, one a row, at most kRows of them.
+  void set_help(std::vector<std::string> lines) { keys_.help = std::move(lines); }
 
   // The whole screen blank, the cursor home.
   void PsCLS();
@@ -44,7 +53,23 @@ class Screen {
   int cursor_row() const { return row_; }
 
  private:
+  // The backend as the program's waits see it: the help key taken care of, all else passed on.
+  class KeysWithHelp : public Backend {
+   public:
+    explicit KeysWithHelp(Backend& backend) : backend_(backend) {}
+    Key read_key(const Canvas& canvas, int col, int row) override;
+    void bell(const Canvas& canvas) override { backend_.bell(canvas); }
+    void refuse(const Canvas& canvas) override { backend_.refuse(canvas); }
+    void drew(int row) override { backend_.drew(row); }
+
+    std::vector<std::string> help;
+
+   private:
+    Backend& backend_;
+  };
+
   Backend& backend_;
+  KeysWithHelp keys_{backend_};
   Canvas canvas_;
   int col_ = 0;
   int row_ = 0;

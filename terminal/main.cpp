@@ -1,18 +1,29 @@
 // squaring-aid: works out square roots digit by digit on an 80x24 character screen.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "encoding/charset.hpp"
 #include "main/program.hpp"
+#include "terminal/locale.hpp"
 #include "terminal/options.hpp"
 #include "terminal/terminal.hpp"
 
 namespace {
 
-// Ends the program: gives the terminal back as it was, then exits with status 0.
-[[noreturn]] void PsEND(textscreen::Terminal& terminal) {
+// Ends the program: gives the terminal back as it was, then leaves the number worked out on
+// it as one line of the normal screen, where the scrollback keeps it once the program's screen
+// has gone. Exits with status 0, or 1 when the number could not be written.
+[[noreturn]] void PsEND(textscreen::Terminal& terminal, const std::string& number) {
   terminal.close();
-  std::exit(0);
+  if (number.empty()) std::exit(0);
+  const std::string line = encoding::sjis_to_charset(number, textscreen::terminal_charset()) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) std::exit(0);
+  std::fprintf(stderr, "squaring-aid: cannot write the number: %s\n", std::strerror(errno));
+  std::exit(1);
 }
 
 }  // namespace
@@ -27,7 +38,8 @@ int main(int argc, char** argv) {
   }
   textscreen::Screen screen(*terminal);
   squaring::Program program;
-  if (squaring::run(program, screen) == squaring::Outcome::Ended) PsEND(*terminal);
+  if (squaring::run(program, screen) == squaring::Outcome::Ended)
+    PsEND(*terminal, program.main.NIJYO);
   terminal->close();
   std::fprintf(stderr, "squaring-aid: %s\n", terminal->closed_reason().c_str());
   return 1;

@@ -16,14 +16,18 @@ constexpr std::string_view kUsage =
     "  数字や . を入力して Enter   数の末尾に付け加え、候補の表を表示する\n"
     "  - を入力して Enter          最後の 1 文字を削除する\n"
     "  * を入力して Enter          終了の確認: 1 で終了、9 で最初からやり直し\n"
+    "  F1（または Ctrl-G）       説明の画面を表示する（何かキーを押すと戻る）\n"
+    "1 で終了すると、求めた数を端末に 1 行で残します。\n"
     "詳しくは man -L ja squaring-aid を見てください。\n"
     "\n"
     "Usage: squaring-aid [--help | --version]\n"
-    "Works out square roots digit by digit in a terminal: for each digit 0 to 9 it shows\n"
-    "the number typed so far with that digit appended, and its exact square.\n"
+    "Works out square roots digit by digit in a terminal: for each digit 0 to 9 it\n"
+    "shows the number typed so far with that digit appended, and its exact square.\n"
     "  digits or ., then Enter   append them to the number and show the table\n"
     "  -, then Enter             remove the last character\n"
     "  *, then Enter             ask whether to quit: 1 ends, 9 starts again\n"
+    "  F1 (or Ctrl-G)            a help screen; any key goes back\n"
+    "Ended by 1, it leaves the number worked out on the terminal, on one line.\n"
     "For more, see man squaring-aid.\n";
 
 constexpr std::string_view kVersion = "squaring-aid " SQUARING_VERSION "\n";

@@ -14,8 +14,14 @@
 namespace textscreen::signals {
 namespace {
 
-// Written by the handlers, read by take(): one byte a signal, its number.
+// Written by the handlers, read by take(): one byte a signal, its number. The byte wakes the
+// wait for a key; the flags keep what came, since a pipe filled by a storm of resizes would
+// drop the byte of a TERM sent after them.
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_caught[NSIG] = {};
+volatile std::sig_atomic_t g_any = 0;  // some flag has been set since take() last looked
+// Which signals have our handler, written before any of them is unblocked.
+std::array<bool, NSIG> g_handled{};
 // What each fault signal did before ours was installed: the default, or a sanitizer's report.
 std::array<struct sigaction, NSIG> g_previous{};
 // What gives the terminal back when the program faults; null until there is one to give back.
@@ -56,6 +62,8 @@ extern "C" void on_signal(int sig, siginfo_t* info, void* /*context*/) {
   } else {
     // A write may be blocked right now by a Ctrl-S.
     if (sig != SIGWINCH && sig != SIGCONT) resume_output();
+    g_caught[sig] = 1;
+    g_any = 1;
     const auto byte = static_cast<unsigned char>(sig);
     ssize_t ignored = write(g_pipe[1], &byte, 1);  // a full pipe has enough in it already
     (void)ignored;
@@ -97,7 +105,20 @@ bool handle(int sig, bool keep_ignored, std::string& error) {
         std::string("cannot handle signal ") + std::to_string(sig) + ": " + std::strerror(errno);
     return false;
   }
+  g_handled[static_cast<std::size_t>(sig)] = true;
   return true;
+}
+
+// A mask inherited with some of them blocked would keep resizes, Ctrl-C and TERM from ever
+// reaching the program.
+bool unblock_handled(std::string& error) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (g_handled[static_cast<std::size_t>(sig)]) sigaddset(&set, sig);
+  if (sigprocmask(SIG_UNBLOCK, &set, nullptr) == 0) return true;
+  error = std::string("cannot unblock signals: ") + std::strerror(errno);
+  return false;
 }
 
 }  // namespace
@@ -110,23 +131,36 @@ bool install(std::string& error) {
   for (int sig : ending_signals())
     if (!handle(sig, true, error)) return false;
   return handle(SIGWINCH, false, error) && handle(SIGCONT, false, error) &&
-         handle(SIGTSTP, true, error);
+         handle(SIGTSTP, true, error) && unblock_handled(error);
 }
+
+bool handled(int sig) { return sig > 0 && sig < NSIG && g_handled[static_cast<std::size_t>(sig)]; }
 
 int pipe_fd() { return g_pipe[0]; }
 
 Caught take() {
   Caught caught;
-  unsigned char byte = 0;
-  while (read(g_pipe[0], &byte, 1) == 1) {
-    if (byte == SIGWINCH) {
+  if (g_any == 0) return caught;  // the common case, with keys typed ahead: no system call
+  g_any = 0;
+  // The bytes say which ending signal came first; the flags, what came at all.
+  std::array<unsigned char, 64> bytes{};
+  ssize_t n = 0;
+  while ((n = read(g_pipe[0], bytes.data(), bytes.size())) > 0)
+    for (ssize_t i = 0; i < n && caught.ending == 0; ++i) {
+      const unsigned char sig = bytes[static_cast<std::size_t>(i)];
+      if (sig != SIGWINCH && sig != SIGCONT && sig != SIGTSTP) caught.ending = sig;
+    }
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (g_caught[sig] == 0) continue;
+    g_caught[sig] = 0;
+    if (sig == SIGWINCH) {
       caught.resized = true;
-    } else if (byte == SIGCONT) {
+    } else if (sig == SIGCONT) {
       caught.continued = true;
-    } else if (byte == SIGTSTP) {
+    } else if (sig == SIGTSTP) {
       caught.stop = true;
     } else if (caught.ending == 0) {
-      caught.ending = byte;
+      caught.ending = sig;
     }
   }
   return caught;

@@ -26,9 +26,12 @@ struct Caught {
   int ending = 0;          // the first signal that ends the process, 0 when none came
 };
 
-// Installs the handlers; false, with the reason in error, when the pipe or one of the handlers
-// cannot be set up.
+// Installs the handlers and unblocks their signals; false, with the reason in error, when the
+// pipe or one of the handlers cannot be set up.
 bool install(std::string& error);
+// Whether sig has the program's handler: false before install(), and for an ending signal that
+// was ignored at the start.
+bool handled(int sig);
 // The pipe's end to poll for signals.
 int pipe_fd();
 // What came since the last call.

@@ -10,7 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -28,8 +28,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the rest of an escape sequence may take to arrive after its first bytes.
-constexpr int kEscapeDelayMs = 25;
+// How long the rest of an escape sequence may take to arrive after its first bytes, as
+// ncurses waits by default. Over ssh or a slow line the bytes of one key can come far apart,
+// and a lone Escape does nothing here, so a long wait costs nothing and a short one would
+// type the rest of the sequence into the line.
+constexpr int kEscapeDelayMs = 1000;
+// The least time between two bells for refused keys.
+constexpr std::chrono::milliseconds kRefusalBellGap{100};
 // How long the terminal has to say what its background is; a later answer is not used.
 constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
 // How long restoring the terminal may wait for it to take the bytes before the program ends
@@ -123,8 +128,11 @@ struct Terminal::Impl {
   bool signalled = false;      // the signal pipe has something in it
   BackgroundReply background;  // the terminal's answer about its background
   Clock::time_point started;   // when the question was asked
+  bool hung_up = false;        // the terminal has hung up
+  bool refusal_pending = false;   // a key was refused since the screen was last brought up to date
+  Clock::time_point last_refusal;  // when a refusal last rang the bell
 
-  Impl() = default;
+  explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() { end(); }
@@ -133,11 +141,6 @@ struct Terminal::Impl {
     const char* term_env = std::getenv("TERM");  // set, as check_environment() found
     const std::string term = term_env != nullptr ? term_env : "";
     if (!caps.load(term, error)) return false;
-    charset = terminal_charset();
-    // Until the screen has widths of its own, glyphs are measured by the C library, which
-    // needs a UTF-8 locale for that; text goes out from the program's own tables whatever
-    // this gives.
-    if (charset == encoding::Charset::Utf8) std::setlocale(LC_CTYPE, "C.UTF-8");
     const Highlight highlight = first_highlight(caps);
     output.emplace(caps, charset, highlight);
     const auto [columns, lines] = terminal_size();
@@ -206,19 +209,25 @@ struct Terminal::Impl {
   Key read_key(const Canvas& shown, int col, int row) {
     cursor = {col, row};
     canvas = &shown;
-    for (;;) {
+    for (bool up_to_date = false;;) {
       take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (auto key = next_key()) return *key;
-      // Keys typed ahead are all taken before the screen is updated: a pasted line is drawn
-      // once, not once a key.
-      if (!keys.partial() && wait(0) == Waited::Input) {
-        if (!read_input()) return Key{KeyKind::Closed};
-        continue;
+      if (!up_to_date) {
+        // Keys already waiting are all taken before the screen is brought up to date, so a
+        // paste is drawn once, and a flood of keys costs no more than its decoding.
+        const Waited now = wait(0);
+        if (now == Waited::Input && !read_input()) return closed();
+        if (now == Waited::Closed) return closed();
+        if (now != Waited::TimedOut) continue;
+        show(shown, true);
+        ring_refusal();
+        up_to_date = true;
       }
-      show(shown, true);
-      switch (wait(keys.partial() ? kEscapeDelayMs : -1)) {
+      // A character cut short waits for its rest however long it takes: its lead byte says
+      // how many bytes follow.
+      switch (wait(keys.partial_sequence() ? kEscapeDelayMs : -1)) {
         case Waited::Input:
-          if (!read_input()) return Key{KeyKind::Closed};
+          if (!read_input()) return closed();
           break;
         case Waited::TimedOut:
           // The rest of the sequence is not coming: a lone Escape, or a key cut short.
@@ -227,9 +236,35 @@ struct Terminal::Impl {
         case Waited::Signal:
           break;  // taken at the top
         case Waited::Closed:
-          return Key{KeyKind::Closed};
+          return closed();
       }
     }
+  }
+
+  // A refused key rings the bell once the keys waiting have all been taken: one bell for a
+  // run of them, and at most one a tenth of a second however they come.
+  void refuse(const Canvas& shown) {
+    canvas = &shown;
+    refusal_pending = true;
+  }
+
+  void ring_refusal() {
+    if (!refusal_pending) return;
+    refusal_pending = false;
+    const auto now = Clock::now();
+    if (now - last_refusal < kRefusalBellGap) return;
+    last_refusal = now;
+    out += caps.bel.empty() ? "\a" : caps.bel;
+    flush();
+  }
+
+  // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
+  // or after the hangup is seen here; it ends the program the same way whichever comes first.
+  Key closed() {
+    signalled = true;  // a SIGHUP may be in the pipe without a wait having seen it
+    take_signals();
+    if (hung_up && signals::handled(SIGHUP)) end_by_signal(SIGHUP);
+    return Key{KeyKind::Closed};
   }
 
   void bell(const Canvas& shown) {
@@ -337,6 +372,7 @@ struct Terminal::Impl {
     if (n == 0) return Waited::TimedOut;
     if ((fds[1].revents & POLLIN) != 0) signalled = true;
     if (fds[0].revents & POLLIN) return Waited::Input;
+    if (fds[0].revents & POLLHUP) hung_up = true;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Waited::Closed;
     return Waited::Signal;
   }
@@ -352,6 +388,8 @@ struct Terminal::Impl {
       keys.append(bytes);
     }
     if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
+    // Without canonical mode a terminal reads as ended, or fails with EIO, once it hangs up.
+    if (n == 0 || errno == EIO) hung_up = true;
     if (n < 0) closed_reason = std::string("cannot read the terminal: ") + std::strerror(errno);
     return false;
   }
@@ -377,7 +415,7 @@ Terminal::~Terminal() = default;
 
 std::unique_ptr<Terminal> Terminal::open(std::string& error) {
   if (!check_environment(error) || !signals::install(error)) return nullptr;
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>(terminal_charset());
   if (!impl->start(error)) return nullptr;
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
@@ -387,6 +425,8 @@ Key Terminal::read_key(const Canvas& canvas, int col, int row) {
 }
 
 void Terminal::bell(const Canvas& canvas) { impl_->bell(canvas); }
+
+void Terminal::refuse(const Canvas& canvas) { impl_->refuse(canvas); }
 
 void Terminal::close() { impl_->end(); }
 

@@ -30,6 +30,7 @@ class Terminal : public Backend {
 
   Key read_key(const Canvas& canvas, int col, int row) override;
   void bell(const Canvas& canvas) override;
+  void refuse(const Canvas& canvas) override;
 
   // Gives the terminal back as it was (PsEND); the destructor does it too.
   void close();

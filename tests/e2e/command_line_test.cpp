@@ -115,9 +115,23 @@ TEST(CommandLineHelp, TellsBothLanguagesTheKeysAndTheManual) {
   ASSERT_EQ(r.status, 0);
   for (const char* part :
        {"Usage: squaring-aid", "man squaring-aid", "man -L ja squaring-aid", "-, then Enter",
-        "*, then Enter", "1 ends, 9 starts again", "- を入力して Enter", "* を入力して Enter"})
+        "*, then Enter", "1 ends, 9 starts again", "- を入力して Enter", "* を入力して Enter",
+        "F1 (or Ctrl-G)", "F1（または Ctrl-G）"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.back(), '\n');
+  // Every line fits a terminal of 80 columns without wrapping: a kana or kanji takes two.
+  std::size_t start = 0;
+  for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = r.out.substr(start, end - start);
+    int columns = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const auto lead = static_cast<unsigned char>(line[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      columns += length >= 3 ? 2 : 1;  // the usage's three-byte characters are all wide
+      i += length;
+    }
+    EXPECT_LE(columns, 79) << line;
+  }
 }
 
 // An answer that could not be written is a failure, not a success.

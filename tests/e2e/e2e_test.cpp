@@ -148,12 +148,13 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   Tmux t;
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.type("1");
-  t.keys("C-g C-n C-p C-t Tab F5 F12 Up Down PPage NPage Insert");
-  t.send_bytes("\x1b[1;5A\x1b[99~\x1bOP\x1b[200~\x1b[201~\x1b]0;title\x07\x1bx");
+  t.keys("C-o C-n C-p C-t Tab F5 F12 Up Down PPage NPage Insert");  // C-g and F1 are help's
+  t.send_bytes("\x1b[1;5A\x1b[99~\x1bOQ\x1b[200~\x1b[201~\x1b]0;title\x07\x1bx");
   t.type("😀🎉");
   t.send_bytes("\x0e\x10\x1b");
-  // A lone ESC with a key right behind it is Alt and that key, as in any terminal program.
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // A lone ESC with a key right behind it is Alt and that key, as in any terminal program;
+  // alone for longer than a sequence may take to arrive, it is a key of its own.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   t.enter(".5");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("1.5", reference_table("1.5", 100))));
 }

@@ -58,6 +58,18 @@ tags_stand_apart() {
   done < <(perl -ne 'print if $tag && !/^\./; $tag = /^\.TP/' "$source")
 }
 
+# At any width, no line breaks inside a name with a hyphen (Ctrl-A, EUC-JP), after an opening
+# bracket, or between a key and the bracket of its gloss (Ctrl-H（Backspace）), as groff's
+# Japanese rules would otherwise allow.
+no_bad_breaks() {
+  local page=$1 bad_breaks=$2 width bad
+  for width in 50 56 60 64 68 72 76 78 80 90 100; do
+    bad=$(MANWIDTH=$width LANG=C.UTF-8 man -l "$page" 2>/dev/null | grep -nE "$bad_breaks") &&
+      fail "at width $width, $page breaks badly: $bad"
+  done
+  return 0
+}
+
 check_man_pages() {
   local root=$1
   for page in "$root/man/man1/squaring-aid.1.gz" "$root/man/ja/man1/squaring-aid.1.gz"; do
@@ -66,6 +78,9 @@ check_man_pages() {
     no_man_warnings "$page"
   done
   tags_stand_apart "$root/man/ja/man1/squaring-aid.1.gz" "$source_dir/docs/ja/squaring-aid.1"
+  no_bad_breaks "$root/man/ja/man1/squaring-aid.1.gz" '[A-Za-z]-$|[（「]$|^ *（Backspace'
+  # English may break its own compounds (full-width), not a key's name.
+  no_bad_breaks "$root/man/man1/squaring-aid.1.gz" '(Ctrl|EUC|UTF)-$'
 }
 
 # Errors and warnings fail, and so does any hardening flag lintian finds missing; lintian does

@@ -63,6 +63,7 @@ TEST_P(Decode, GivesTheSameKeysFromOneByteAtATime) {
 }
 
 const Key kEnter{KeyKind::Enter};
+const Key kHelp{KeyKind::Help};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Decode,
@@ -85,13 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                     Key{KeyKind::Home}, Key{KeyKind::End}, Key{KeyKind::Home}, Key{KeyKind::End},
                     Key{KeyKind::Delete}}},
         DecodeCase{"OtherSpecialKeys",
-                   "\x1b[A\x1b[15~\x1b[1;5C\x1bOP\x1bO5P\x1b[[A",  // the last: Linux console F1
-                   {kOther, kOther, kOther, kOther, kOther, kOther}},
+                   "\x1b[A\x1b[15~\x1b[1;5C\x1bO5P\x1b[[B",  // the last: Linux console F2
+                   {kOther, kOther, kOther, kOther, kOther}},
+        // F1 as xterm, rxvt and the Linux console send it, and Ctrl-G.
+        DecodeCase{"HelpKeys", "\x1bOP\x1b[11~\x1b[[A\x07", {kHelp, kHelp, kHelp, kHelp}},
         DecodeCase{"X10MouseReport", "1\x1b[M +&2", {text('1'), kOther, text('2')}},
         DecodeCase{"X10MouseReportPastColumn95",
                    "\x1b[M \xe0\x30"
                    "3",
                    {kOther, text('3')}},
+        // xterm's mode 1005: a coordinate past 95 as a UTF-8 character (here U+0100).
+        DecodeCase{"X10MouseReportWithUtf8Coordinates",
+                   "\x1b[M \xc4\x80!\x1b[M\xc4\x80\xc4\x81\xdf\xbf"
+                   "2",
+                   {kOther, kOther, text('2')}},
         DecodeCase{"SgrMouseReports",
                    "\x1b[<0;12;5M\x1b[<0;12;5m"
                    "4",
@@ -124,12 +132,99 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CharacterCutShort", "9\xe4\xb9", {text('9'), kOther}}),
     case_name);
 
+// One character of each lead-byte range of each charset, between two ASCII keys. Fed whole, a
+// byte at a time, and cut in two at every byte: a cut character waits for its rest with no
+// time limit (it is no escape sequence), and gives the same key once the rest has come.
+struct CharsetCase {
+  const char* name;
+  encoding::Charset charset;
+  std::string bytes;  // of the one character
+  char32_t cp;        // U+FFFD for one the program's Shift_JIS cannot hold
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeCharset : public testing::TestWithParam<CharsetCase> {};
+
+TEST_P(DecodeCharset, GivesOneKeyCutAnywhere) {
+  const CharsetCase& c = GetParam();
+  const std::string bytes = "1" + c.bytes + "\r";
+  const std::vector<Key> expected = {text('1'), text(c.cp), kEnter};
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    SCOPED_TRACE("cut after byte " + std::to_string(cut));
+    KeyDecoder decoder(c.charset);
+    std::vector<Key> keys;
+    decoder.append(bytes.substr(0, cut));
+    while (auto key = decoder.next()) keys.push_back(*key);
+    EXPECT_FALSE(decoder.partial_sequence());
+    EXPECT_EQ(decoder.partial(), cut > 1 && cut < bytes.size() - 1);
+    decoder.append(bytes.substr(cut));
+    const std::vector<Key> rest = drain(decoder);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    EXPECT_EQ(keys, expected);
+  }
+  KeyDecoder decoder(c.charset);
+  std::vector<Key> keys;
+  for (char byte : bytes) {
+    decoder.append(std::string(1, byte));
+    while (auto key = decoder.next()) keys.push_back(*key);
+  }
+  EXPECT_EQ(keys, expected);
+}
+
+using encoding::Charset;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeCharset,
+    testing::Values(CharsetCase{"Utf8TwoBytes", Charset::Utf8, "\xc3\xa9", U'\u00e9'},
+                    CharsetCase{"Utf8ThreeBytes", Charset::Utf8, "\xef\xbc\x92", U'２'},
+                    CharsetCase{"Utf8FourBytes", Charset::Utf8, "\xf0\xa0\xae\x9f", U'\U00020B9F'},
+                    CharsetCase{"ShiftJisLead81To9F", Charset::ShiftJis, "\x8a\xbf", U'漢'},
+                    CharsetCase{"ShiftJisLeadE0ToFC", Charset::ShiftJis, "\xe0\x40", U'漾'},
+                    CharsetCase{"ShiftJisIbmExtension", Charset::ShiftJis, "\xfb\x40", U'\u6d96'},
+                    CharsetCase{"ShiftJisHalfWidthKatakana", Charset::ShiftJis, "\xb1", U'ｱ'},
+                    CharsetCase{"EucJpTwoBytes", Charset::EucJp, "\xa3\xb2", U'２'},
+                    CharsetCase{"EucJpLeadF4", Charset::EucJp, "\xf4\xa1", U'堯'},
+                    CharsetCase{"EucJpHalfWidthKatakana", Charset::EucJp, "\x8e\xb1", U'ｱ'},
+                    CharsetCase{"EucJpJisX0212", Charset::EucJp, "\x8f\xb0\xa1", 0xFFFD}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that cannot be a character of the charset stand for nothing, and a lead byte whose
+// next byte cannot follow it does not take that byte with it.
+TEST(KeyDecoder, BytesThatAreNoCharacterOfTheCharset) {
+  const struct {
+    Charset charset;
+    std::string bytes;
+    std::vector<Key> keys;
+  } cases[] = {
+      {Charset::ShiftJis,
+       "\x82\r\xfd"
+       "3",
+       {kOther, kEnter, kOther, text('3')}},
+      {Charset::EucJp,
+       "\xa3"
+       "4\xa0\x8f\xb0"
+       "5",
+       {kOther, text('4'), kOther, kOther, kOther, text('5')}},
+      {Charset::Utf8,
+       "\xef\xbc"
+       "6",
+       {kOther, kOther, text('6')}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(c.charset);
+    decoder.append(c.bytes);
+    EXPECT_EQ(drain(decoder), c.keys) << static_cast<int>(c.charset);
+  }
+}
+
 TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   KeyDecoder decoder;
   decoder.append("1\x1b[1");
   EXPECT_EQ(decoder.next(), text('1'));
   EXPECT_EQ(decoder.next(), std::nullopt);
   EXPECT_TRUE(decoder.partial());
+  EXPECT_TRUE(decoder.partial_sequence());
   decoder.append("5~2");
   EXPECT_EQ(decoder.next(), kOther);
   EXPECT_EQ(decoder.next(), text('2'));

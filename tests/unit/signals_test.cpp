@@ -113,4 +113,37 @@ TEST(SignalsDeathTest, EveryEndingSignalReachesTheProgram) {
   EXPECT_EXIT(std::exit(check_every_ending_signal()), testing::ExitedWithCode(0), "");
 }
 
+// A storm of resizes fills the pipe; a TERM sent then must still be seen.
+TEST(SignalsDeathTest, AnEndingSignalIsKeptWhenThePipeIsFull) {
+  EXPECT_EXIT(
+      {
+        install();
+        for (int i = 0; i < 100000; ++i) raise(SIGWINCH);  // more bytes than any pipe holds
+        raise(SIGTERM);
+        const textscreen::signals::Caught caught = textscreen::signals::take();
+        std::exit(caught.resized && caught.ending == SIGTERM ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Started with the signals it handles blocked, as a careless parent may leave them.
+TEST(SignalsDeathTest, SignalsBlockedAtTheStartAreUnblocked) {
+  EXPECT_EXIT(
+      {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : {SIGWINCH, SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        install();
+        raise(SIGWINCH);
+        raise(SIGINT);
+        const textscreen::signals::Caught caught = textscreen::signals::take();
+        sigset_t now;
+        sigprocmask(SIG_BLOCK, nullptr, &now);
+        const bool unblocked = sigismember(&now, SIGTERM) == 0 && sigismember(&now, SIGHUP) == 0;
+        std::exit(caught.resized && caught.ending == SIGINT && unblocked ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
