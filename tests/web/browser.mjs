@@ -102,7 +102,8 @@ const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run',
 function firefoxPrefs({ scheme = 'dark', touch = false }) {
   return {
     'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
-    ...(touch ? { 'ui.primaryPointerCapabilities': 2, 'ui.allPointerCapabilities': 2,
+    // Pointer capabilities are bits: 1 coarse, 2 fine, 4 hover; a finger is coarse alone.
+    ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
       'dom.w3c_touch_events.enabled': 1 } : {}),
     'browser.shell.checkDefaultBrowser': false,
     'datareporting.policy.dataSubmissionEnabled': false,

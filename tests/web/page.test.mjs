@@ -33,6 +33,7 @@ async function openPage(options, site = browser) {
 
 async function screenshot(page, name) {
   await mkdir(artifactDir, { recursive: true });
+  await new Promise((done) => setTimeout(done, 200));  // the bell's flash fading
   await page.screenshot(join(artifactDir, `${engine}-${name}.png`));
 }
 
@@ -186,8 +187,9 @@ async function outside(page) {
     const rowsBox = [...document.querySelectorAll('.xterm-rows > div')];
     const last = rowsBox[rowsBox.length - 1].getBoundingClientRect();
     const bottom = Math.max(screen.bottom, last.bottom);
-    // Across, the screen may scroll inside its frame (a phone upright); the frame may not.
-    const right = Math.min(screen.right, frame.right);
+    // Across, the screen may scroll inside its frame only at its smallest type (a phone upright).
+    const right = window.squaringAid.fontSize() > 12 ? screen.right : Math.min(screen.right, frame.right);
+    if (right > frame.right + 0.5) faults.push(`right ${right} > the frame's ${frame.right}`);
     const faults = [];
     if (rowsBox.length !== 24) faults.push(`${rowsBox.length} rows drawn`);
     if (bottom > window.innerHeight) faults.push(`bottom ${bottom} > ${window.innerHeight}`);
@@ -209,6 +211,8 @@ for (const view of VIEWPORTS) {
   for (const scheme of ['dark', 'light']) {
     test(`${view.name} ${scheme}: every row inside the window, type 11 px or more`, async () => {
       const page = await openPage({ ...view, scheme });
+      // A touch screen leaves the keyboard to the keypad until the screen itself is tapped.
+      if (view.mobile) await page.tap('.xterm-screen');
       await enter(page, '1.4');
       await waitForRow(page, 23, table('1.4')[19]);
       assert.equal(await outside(page), '');

@@ -303,6 +303,13 @@
 
   showKeypad();
   window.addEventListener('resize', fitFont);
+  // The frame's width also changes with the layout around it (the help column, a scrollbar).
+  let framedWidth = 0;
+  new ResizeObserver(() => {
+    if (frame.clientWidth === framedWidth) return;
+    framedWidth = frame.clientWidth;
+    fitFont();
+  }).observe(frame);
   document.fonts?.ready.then(fitFont);
   if (!touchScreen.matches) term.focus();
   showFocus();
