@@ -2,7 +2,8 @@
 // - page load to the first prompt on the screen, cold (a new profile: nothing cached, no
 //   service worker) and warm (a reload once the service worker keeps the site);
 // - Enter to the full table painted, beside the floor measured in the same run: the same
-//   piece of output written to a bare xterm.js of the same size, from the write to its paint.
+//   piece of output written on Enter to a bare xterm.js of the same size, from the key to the
+//   paint.
 //   Passes and floors take turns, ROUNDS of each, so that both see the machine alike;
 // - the site's size gzipped.
 import { readFile, readdir } from 'node:fs/promises';
@@ -61,22 +62,27 @@ async function floorPage(browser, fontSize) {
     term.loadAddon(new Unicode11Addon.Unicode11Addon());
     term.unicode.activeVersion = '11';
     term.open(document.getElementById('t'));
-    // Writes text and resolves, once it is painted, to the time from the write to the paint.
-    window.floor = (text) => new Promise((done) => {
-      const t0 = performance.now();
+    // Enter writes window.piece; window.floor resolves, once it is painted, to the time from
+    // the key to the paint, as the page's pass is timed.
+    let result = null;
+    window.floor = () => result;
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter') return;
+      result = null;
       let parsed = false;
       const painted = term.onRender(() => {
         if (!parsed) return;
         painted.dispose();
-        done(performance.now() - t0);
+        result = performance.now() - event.timeStamp;
       });
-      term.write(text, () => { parsed = true; });
-    });
+      term.write(window.piece, () => { parsed = true; });
+    }, true);
+    term.focus();
   }, fontSize);
   return floor;
 }
 
-async function passes(browser, tables, floors) {
+async function passes(browser, tables, programs, floors) {
   const page = await browser.newPage();
   await page.goto(browser.url);
   await waitForRow(page, 0, PROMPT);
@@ -92,10 +98,14 @@ async function passes(browser, tables, floors) {
     // The last square comes with the pass's last piece of output.
     await waitForRow(page, 23, table(number)[19]);
     const paintedAt = await whenPainted(page);
-    tables.push(paintedAt - await page.evaluate(() => window.enterAt));
+    const [enterAt, handedAt] = await page.evaluate(() => [window.enterAt, window.squaringAid.handedAt]);
+    tables.push(paintedAt - enterAt);
+    programs.push(handedAt - enterAt);
     const piece = await page.evaluate(() => window.squaringAid.lastPiece);
     await floor.page.bringToFront();
-    floors.push(await floor.evaluate((text) => window.floor(text), piece));
+    await floor.evaluate((text) => { window.piece = text; }, piece);
+    await floor.press('Enter');
+    floors.push(await floor.waitFor(() => window.floor()));
   }
   await floor.close();
   await page.close();
@@ -108,16 +118,17 @@ async function gzipped(names) {
 }
 
 const browser = await start();
-const [cold, warm, tables, floors] = [[], [], [], []];
+const [cold, warm, tables, programs, floors] = [[], [], [], [], []];
 try {
   for (let i = 0; i < LOADS; ++i) await loads(browser, cold, warm);
-  await passes(browser, tables, floors);
+  await passes(browser, tables, programs, floors);
 } finally {
   await browser.close();
 }
 console.log(`page load to first prompt, cold: ${spread(cold)}`);
 console.log(`page load to first prompt, warm: ${spread(warm)}`);
 console.log(`Enter to full table: ${spread(tables)}`);
+console.log(`  of which Enter to the output handed to the emulator: ${spread(programs)}`);
 console.log(`floor, the same output to a bare xterm.js: ${spread(floors)}`);
 const ratio = median(tables) / median(floors);
 console.log(`pass / floor: ${ratio.toFixed(2)} (at most 2 wanted); the median pass is ` +

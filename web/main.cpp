@@ -12,7 +12,8 @@ int main() {
   web::PageBackend page;
   // The page shows the help beside the screen, in the same words as the help screen.
   std::string help;
-  for (const std::string& line : squaring::help_lines()) help += encoding::sjis_to_utf8(line) + '\n';
+  for (const std::string& line : squaring::help_lines())
+    help += encoding::sjis_to_utf8(line) + '\n';
   page.show_help(help);
   for (;;) {
     textscreen::Screen screen(page);

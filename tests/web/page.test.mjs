@@ -352,6 +352,8 @@ test('the help in English and Japanese, and a pass read out to a screen reader i
     assert.ok(help.some(([lang, text]) => lang === 'ja' && /数を入力して Enter を押すと/.test(text)));
     await enter(page, '1.4');
     await waitForRow(page, 23, table('1.4')[19]);
+    await page.waitFor((last) => document.getElementById('spoken').lastElementChild?.textContent === last,
+      table('1.4')[19]);
     const spoken = await page.evaluate(() => {
       const region = document.getElementById('spoken');
       return { live: region.getAttribute('aria-live'),

@@ -21,6 +21,17 @@
   const keypad = document.getElementById('keypad');
   const spoken = document.getElementById('spoken');
 
+  // The program starts first, so that its WebAssembly is made ready while the emulator opens;
+  // it first runs once this script has.
+  const wasm = document.getElementById('wasm').href;
+  createSquaringAid({
+    page: { write, nextInput, bell, ended, help },
+    locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
+  }).catch(() => {
+    frame.hidden = true;
+    document.getElementById('failed').hidden = false;
+  });
+
   const themes = {
     // The highlight is palette colour 3, yellow: #af8700 has 5.1:1 on the dark background and
     // #875f00 5.5:1 on the light one.
@@ -38,7 +49,9 @@
     allowProposedApi: true,
     cursorBlink: false,
     fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
-    fontSize: 16,
+    // A first guess from the window, which the fit then makes exact: each size tried costs.
+    fontSize: Math.max(MIN_FONT, Math.floor(Math.min(window.innerWidth / COLS / 0.62,
+      (window.innerHeight - 90) / ROWS / 1.25))),
     theme: lightScheme.matches ? themes.light : themes.dark,
   });
   term.loadAddon(new Unicode11Addon.Unicode11Addon());
@@ -59,6 +72,7 @@
     painted: 0,        // of those, how many were on the screen at its last paint
     paintedAt: null,   // performance.now() at that paint
     lastPiece: '',     // the last piece of output, as the emulator was handed it
+    handedAt: null,    // performance.now() when it was handed over
     rows: () => Array.from({ length: ROWS },
       (_, y) => term.buffer.active.getLine(y).translateToString(true)),
     // The foreground of each cell of a row: -1 the default, else a palette number.
@@ -81,8 +95,9 @@
 
   // The largest font (in quarter pixels) at which the whole screen lies inside the window: the
   // space is what the frame is given across and what is left of the window below its top. The
-  // cell size does not grow evenly with the font (it is rounded to device pixels), so the guess
-  // from the proportion is checked and stepped down until it fits.
+  // cell size does not grow evenly with the font (it is rounded to device pixels), so the size
+  // the proportion gives is checked, and stepped down until it fits.
+  let fitted = '';  // the space the font was last fitted to, and the fonts then loaded
   function fitFont() {
     if (frame.hidden) return;
     const style = getComputedStyle(frame);
@@ -90,6 +105,10 @@
     const width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const height = window.innerHeight - (box.top + window.scrollY) -
       parseFloat(getComputedStyle(frame.parentElement).paddingBottom || '0') - 2;
+    // Each size tried costs the emulator a new measure and a repaint: none where nothing changed.
+    const space = `${width}x${height}x${document.fonts?.size}x${document.fonts?.status}`;
+    if (space === fitted) return;
+    fitted = space;
     const fits = (r) => r.width <= width && r.height <= height;
     let size = term.options.fontSize;
     for (let i = 0; i < 4; ++i) {
@@ -100,14 +119,14 @@
       size = next;
     }
     while (size > MIN_FONT && !fits(drawnAt(size))) size -= 0.25;
-    while (fits(drawnAt(size + 0.25))) size += 0.25;
-    drawnAt(size);
+    sideways = frame.scrollWidth > frame.clientWidth;
     keepCursorInView();
   }
 
   // Where the screen is wider than its frame, the cursor's column is kept in view.
+  let sideways = false;  // the screen is wider than its frame, as fitted
   function keepCursorInView() {
-    if (frame.scrollWidth <= frame.clientWidth) return;
+    if (!sideways) return;
     const cell = frame.scrollWidth / COLS;
     const x = term.buffer.active.cursorX * cell;
     if (x < frame.scrollLeft + cell || x > frame.scrollLeft + frame.clientWidth - 2 * cell)
@@ -131,9 +150,14 @@
       event.key.toLowerCase() === 'v'));
 
   term.onRender(() => {
+    // The help is laid out once the first screen is painted, so as not to delay it.
+    if (helpText !== null) setTimeout(showHelp, 0, helpText);
+    helpText = null;
     if (hook.painted === hook.parsed) return;
     hook.painted = hook.parsed;
     hook.paintedAt = performance.now();
+    // What a screen reader says is put together once the screen is painted, not before.
+    setTimeout(announce, 0);
   });
 
   // What the screen showed at the last announcement, to say only what has changed since.
@@ -163,10 +187,10 @@
   function flush() {
     if (!pending) return;
     hook.lastPiece = pending;
+    hook.handedAt = performance.now();
     pending = '';
     term.write(hook.lastPiece, () => {
       hook.parsed += 1;
-      announce();
       keepCursorInView();
     });
   }
@@ -252,7 +276,12 @@
 
   // The help beside the screen: the terminal program's own help text, its English and its
   // Japanese paragraphs. Its last paragraph says how to leave the help screen, which this is not.
+  let helpText = null;
   function help(text) {
+    helpText = text;
+  }
+
+  function showHelp(text) {
     const paragraphs = text.trimEnd().split(/\n\s*\n/).map((p) => p.split('\n'));
     const box = document.getElementById('help-text');
     box.replaceChildren(...paragraphs.slice(0, 2).flatMap((lines, i) => {
@@ -313,15 +342,6 @@
   document.fonts?.ready.then(fitFont);
   if (!touchScreen.matches) term.focus();
   showFocus();
-
-  const wasm = document.getElementById('wasm').href;
-  createSquaringAid({
-    page: { write, nextInput, bell, ended, help },
-    locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
-  }).catch(() => {
-    frame.hidden = true;
-    document.getElementById('failed').hidden = false;
-  });
 
   if ('serviceWorker' in navigator)
     navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' });
