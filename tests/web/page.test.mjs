@@ -379,11 +379,12 @@ test('a screenshot after a pass, kept with the test results', async () => {
   await page.close();
 });
 
-test('the first screen is there when the page has loaded', async () => {
+test('the first screen is in the emulator by the time the page has loaded', async () => {
   const page = await browser.newPage();
   await page.goto(browser.url);
-  await page.waitFor(() => window.squaringAid?.painted > 0, undefined, 2000);
   assert.equal((await rows(page))[0], PROMPT);
+  await page.waitFor(() => window.squaringAid.painted > 0);
+  await screenshot(page, 'at-load');
   await page.close();
 });
 

@@ -289,9 +289,16 @@
       const made = [];
       // A line with a wide gap is a title, with the keys that open the help screen at its right.
       if (/ {3,}/.test(lines[0])) {
+        const [name, keys] = lines.shift().trim().split(/ {3,}/);
         const title = document.createElement('h2');
         title.lang = lang;
-        title.textContent = lines.shift().trim().replace(/ {3,}/g, ' · ');
+        title.textContent = `${name} `;
+        if (keys) {
+          const held = document.createElement('span');
+          held.className = 'keys';
+          held.textContent = `(${keys})`;
+          title.append(held);
+        }
         made.push(title);
       }
       const p = document.createElement('p');
