@@ -24,7 +24,7 @@ prepare = $(DEPS) $(1) && $(configure)
 build = cmake --build $(BUILD) -j $(JOBS) $(if $(1),--target $(1))
 
 .PHONY: all build run test test-native test-web test-windows test-asan test-debian bench package \
-  lint fuzz clean web web-deps web-serve bench-web windows look
+  lint lint-deps fuzz clean web web-deps web-serve bench-web windows look
 
 all: build
 
@@ -119,7 +119,7 @@ clean:
 	rm -rf build build-*/
 
 # clang-format (every C and C++ file must be as .clang-format lays it out), shellcheck over the
-# shell scripts, clang-tidy (the checks in .clang-tidy) over the program, the page and the
+# shell scripts, eslint over the page's and the tests' JavaScript (npm run lint), clang-tidy (the checks in .clang-tidy) over the program, the page and the
 # tests, and cppcheck over the program's sources. clang-tidy reads the compile commands of the
 # default build, which has the tests; the page's backend and entry point, which only Emscripten
 # builds, it reads as Emscripten's compiler does, against Emscripten's system headers.
@@ -132,11 +132,11 @@ TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
 SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian \
   windows/wine-run windows/clang-tidy-windows $(wildcard tests/package/*.sh)
 lint: PRESET = default
-lint:
-	$(DEPS) lint
+lint: lint-deps node_modules/.package-lock.json
 	$(configure) >/dev/null
 	scripts/check-layers
 	shellcheck $(SHELL_SCRIPTS)
+	npm run --silent lint
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.c')
 	echo $(TIDY_SOURCES) | xargs -n 1 -P $(JOBS) clang-tidy -p $(BUILD) --quiet
 	echo $(TIDY_WASM_SOURCES) | xargs -n 1 -P $(JOBS) sh -c 'clang-tidy --quiet "$$0" -- $(TIDY_WASM_FLAGS)'
@@ -154,6 +154,10 @@ web: web-deps node_modules/.package-lock.json
 
 web-deps:
 	$(DEPS) web
+
+# Before npm ci, which lint needs for the JavaScript linter.
+lint-deps:
+	$(DEPS) lint
 
 # Serves the site on 127.0.0.1, port 8080 or a free one, until Ctrl-C.
 web-serve: web

@@ -1,7 +1,7 @@
 // Serves the built site on 127.0.0.1 only: `node scripts/serve.mjs [SITE_DIR] [PORT]`. The port is
 // 8080 unless given; when it is taken, any free one. The tests and the benchmark import serve().
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -12,9 +12,10 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
 
-async function answer(root, request, response) {
+async function answer(root, request, response, cacheControl) {
   const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
   if (!file.startsWith(root + sep) || !['GET', 'HEAD'].includes(request.method)) {
@@ -22,10 +23,12 @@ async function answer(root, request, response) {
     return;
   }
   try {
-    const body = await readFile(file);
+    const [body, info] = await Promise.all([readFile(file), stat(file)]);
+    // Without Cache-Control, as many static servers answer, a browser may keep a file for a
+    // while on its own judgement of Last-Modified.
     response.writeHead(200, {
       'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      ...(cacheControl ? { 'Cache-Control': 'no-cache' } : { 'Last-Modified': info.mtime.toUTCString() }),
     });
     response.end(request.method === 'HEAD' ? undefined : body);
   } catch {
@@ -43,11 +46,12 @@ function listen(server, port) {
   });
 }
 
-// Starts serving siteDir; resolves to { server, url }. Port 0 takes a free one.
-export async function serve(siteDir, port = 0) {
+// Starts serving siteDir; resolves to { server, url }. Port 0 takes a free one. With
+// cacheControl false the server sends no Cache-Control, only Last-Modified.
+export async function serve(siteDir, port = 0, { cacheControl = true } = {}) {
   const root = resolve(siteDir);
   const server = createServer((request, response) => {
-    answer(root, request, response).catch(() => response.writeHead(500).end());
+    answer(root, request, response, cacheControl).catch(() => response.writeHead(500).end());
   });
   try {
     await listen(server, port);

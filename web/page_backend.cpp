@@ -24,6 +24,8 @@ EM_ASYNC_JS(char*, page_next_input, (), {
   return bytes;
 });
 
+EM_JS(void, page_help, (const char* utf8), { Module.page.help(UTF8ToString(utf8)); });
+
 EM_ASYNC_JS(void, page_ended, (), { await Module.page.ended(); });
 // clang-format on
 
@@ -64,5 +66,7 @@ void PageBackend::wait_for_restart() {
   output_.forget();
   keys_ = textscreen::KeyDecoder{};
 }
+
+void PageBackend::show_help(const std::string& utf8) { page_help(utf8.c_str()); }
 
 }  // namespace web

@@ -8,6 +8,8 @@
 // decoded as the in-memory backend decodes its script. The page's own side is web/site/page.js.
 #pragma once
 
+#include <string>
+
 #include "screen/keys.hpp"
 #include "screen/screen.hpp"
 #include "web/page_output.hpp"
@@ -24,6 +26,9 @@ class PageBackend : public textscreen::Backend {
   // After the program's end: the page says so and offers to start again; returns once the
   // person has, with the screen cleared and whatever was typed meanwhile dropped.
   void wait_for_restart();
+
+  // Hands the page the help text (UTF-8, one line to each newline) to show beside the screen.
+  static void show_help(const std::string& utf8);
 
  private:
   PageOutput output_;

@@ -1,5 +1,7 @@
-// What the browser tests and the benchmark share: the site served on 127.0.0.1, Debian's
-// Chromium driven by playwright-core, and the page's test hook.
+// What the browser tests and the benchmark share: the site served on 127.0.0.1, a headless
+// browser with a profile of its own (Debian's Chromium driven by playwright-core, or Debian's
+// Firefox ESR driven by puppeteer-core over WebDriver BiDi), one small page interface over the
+// two, and the page's test hook.
 import { existsSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -8,47 +10,163 @@ import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
 
 import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../scripts/serve.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = process.env.SITE_DIR ?? join(here, '..', '..', 'build-web', 'site');
-// Where a test keeps what it leaves for people to look at, such as its screenshot.
+// Where a test keeps what it leaves for people to look at, such as its screenshots.
 export const artifactDir = process.env.ARTIFACT_DIR ??
   join(here, '..', '..', 'build-web', 'tests', 'web', 'artifacts');
+// The browser the tests run in: chromium (the default) or firefox.
+export const engine = process.env.ENGINE ?? 'chromium';
 
-function chromiumPath() {
-  const path = process.env.CHROMIUM ?? execFileSync('sh', ['-c', 'command -v chromium'],
+function executable(name, setting) {
+  const path = process.env[setting] ?? execFileSync('sh', ['-c', `command -v ${name} || true`],
     { encoding: 'utf8' }).trim();
-  if (!path) throw new Error('chromium is not installed (Debian package chromium)');
+  if (!path) throw new Error(`${name} is not installed (Debian package ${name}; or set ${setting})`);
   return path;
 }
 
-// Serves the site and starts a headless Chromium with a profile of its own, which close()
-// removes again. Missing pieces fail here: no site, no browser.
-export async function start() {
-  if (!existsSync(join(siteDir, 'index.html'))) throw new Error(`no site at ${siteDir}: make web`);
-  const { server, url } = await serve(siteDir, 0);
-  const profile = await mkdtemp(join(tmpdir(), 'squaring-aid-chromium-'));
-  const stop = async (context) => {
-    await context?.close();
+// A page of either browser, with what the tests do to it.
+class Page {
+  constructor(page, kind) {
+    this.page = page;
+    this.kind = kind;
+  }
+
+  goto(url) { return this.page.goto(url); }
+  reload() { return this.page.reload(); }
+  close() { return this.page.close(); }
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+
+  // Waits until fn(arg) in the page, awaited, is true; the value it gave. A navigation under
+  // way only delays the next look.
+  async waitFor(fn, arg, timeout = 10000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+      const value = await this.page.evaluate(fn, arg).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out after ${timeout} ms waiting for ${fn}`);
+      await new Promise((done) => setTimeout(done, 10));
+    }
+  }
+
+  type(text) { return this.page.keyboard.type(text); }
+  // A key by its name (Enter, Backspace), or with modifiers as Control+V.
+  async press(key) {
+    const parts = key.split('+');
+    const name = parts.pop();
+    for (const modifier of parts) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(name);
+    for (const modifier of parts.reverse()) await this.page.keyboard.up(modifier);
+  }
+
+  insertText(text) {
+    return this.kind === 'playwright' ? this.page.keyboard.insertText(text)
+      : this.page.keyboard.sendCharacter(text);
+  }
+
+  async mouseClick(x, y) { await this.page.mouse.click(x, y); }
+
+  // A tap with touch events on the middle of the element that selector finds.
+  async tap(selector) {
+    if (this.kind === 'playwright') return this.page.tap(selector);
+    const box = await (await this.page.$(selector)).boundingBox();
+    return this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
+  screenshot(path) { return this.page.screenshot({ path }); }
+
+  setViewport(width, height) {
+    return this.kind === 'playwright' ? this.page.setViewportSize({ width, height })
+      : this.page.setViewport({ width, height });
+  }
+
+  // The accessibility tree's names, where the engine gives the tree (Chromium); else null.
+  async accessibleNames() {
+    if (this.kind !== 'playwright') return null;
+    const cdp = await this.page.context().newCDPSession(this.page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    return nodes.filter((node) => !node.ignored).map((node) => node.name?.value ?? '')
+      .filter((name) => name !== '');
+  }
+}
+
+const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// Firefox's settings for a page's looks: its colour scheme, and a touch screen as its pointer.
+function firefoxPrefs({ scheme = 'dark', touch = false }) {
+  return {
+    'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
+    // Pointer capabilities are bits: 1 coarse, 2 fine, 4 hover; a finger is coarse alone.
+    ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+      'dom.w3c_touch_events.enabled': 1 } : {}),
+    'browser.shell.checkDefaultBrowser': false,
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'app.update.enabled': false,
+  };
+}
+
+// Serves the site (with Cache-Control unless told otherwise) and opens pages in a headless
+// browser of the engine asked for; close() ends the browsers and removes their profiles.
+// Missing pieces fail here: no site, no browser.
+export async function start({ browser = engine, site = siteDir, cacheControl = true } = {}) {
+  if (!existsSync(join(site, 'index.html'))) throw new Error(`no site at ${site}: make web`);
+  const { server, url } = await serve(site, 0, { cacheControl });
+  const profiles = [];
+  const open = [];  // what close() ends, each with its close()
+  const profile = async () => {
+    const dir = await mkdtemp(join(tmpdir(), `squaring-aid-${browser}-`));
+    profiles.push(dir);
+    return dir;
+  };
+  let chromiumBrowser = null;
+  const firefoxes = new Map();  // by their settings
+
+  // A new page in a fresh profile: no cache, no service worker. viewport {width, height};
+  // mobile: a phone's touch screen; scheme: dark or light.
+  async function newPage({ width = 1280, height = 800, mobile = false, scheme = 'dark' } = {}) {
+    if (browser === 'chromium') {
+      chromiumBrowser ??= await chromium.launch({
+        executablePath: executable('chromium', 'CHROMIUM'), headless: true, args: chromiumArgs,
+      });
+      const context = await chromiumBrowser.newContext({
+        viewport: { width, height }, colorScheme: scheme,
+        ...(mobile ? { isMobile: true, hasTouch: true, deviceScaleFactor: 3 } : {}),
+      });
+      open.push(context);
+      const page = await context.newPage();
+      return new Page(page, 'playwright');
+    }
+    const key = JSON.stringify({ scheme, mobile });
+    if (!firefoxes.has(key)) {
+      const started = await puppeteer.launch({
+        browser: 'firefox', executablePath: executable('firefox-esr', 'FIREFOX'),
+        headless: true, userDataDir: await profile(),
+        extraPrefsFirefox: firefoxPrefs({ scheme, touch: mobile }),
+      });
+      open.push(started);
+      firefoxes.set(key, started);
+    }
+    const context = await firefoxes.get(key).createBrowserContext();
+    open.push(context);
+    const page = await context.newPage();
+    await page.setViewport({ width, height, ...(mobile ? { hasTouch: true, isMobile: true } : {}) });
+    return new Page(page, 'puppeteer');
+  }
+
+  const closeAll = async () => {
+    for (const thing of open.reverse()) await thing.close().catch(() => {});
+    await chromiumBrowser?.close();
     server.closeAllConnections();
     await new Promise((done) => server.close(done));
-    await rm(profile, { recursive: true, force: true });
+    for (const dir of profiles) await rm(dir, { recursive: true, force: true });
   };
-  try {
-    const context = await chromium.launchPersistentContext(profile, {
-      executablePath: chromiumPath(),
-      headless: true,
-      viewport: { width: 1280, height: 800 },
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
-    return { url, context, close: () => stop(context) };
-  } catch (error) {
-    await stop(null);
-    throw error;
-  }
+  return { url, server, newPage, close: closeAll };
 }
 
 // The screen's 24 rows as the emulator shows them, trailing blanks removed.
@@ -59,8 +177,8 @@ export function rows(page) {
 // Waits until row y of the screen reads text; fails with the whole screen otherwise.
 export async function waitForRow(page, y, text, timeout = 10000) {
   try {
-    await page.waitForFunction(([row, want]) => window.squaringAid?.rows()[row] === want,
-      [y, text], { timeout, polling: 10 });
+    await page.waitFor(([row, want]) => window.squaringAid?.rows()[row] === want, [y, text],
+      timeout);
   } catch {
     throw new Error(`row ${y} never read ${JSON.stringify(text)}; the screen:\n` +
       (await rows(page).catch(() => [])).join('\n'));
@@ -69,8 +187,8 @@ export async function waitForRow(page, y, text, timeout = 10000) {
 
 // Types text into the page as keys, then Enter.
 export async function enter(page, text) {
-  if (text) await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
+  if (text) await page.type(text);
+  await page.press('Enter');
 }
 
 // The table for a number, worked out here with BigInt: each candidate and its square, as the

@@ -1,12 +1,14 @@
-// The page in a real browser: Debian's Chromium, headless, against the site served on
-// 127.0.0.1. Each test opens the page afresh and reads the screen from the terminal
-// emulator's buffer, as a person would read it.
+// The page in a real browser, Debian's Chromium or Firefox ESR (ENGINE), headless, against the
+// site served on 127.0.0.1. Each test opens the page afresh and reads the screen from the
+// terminal emulator's buffer, as a person would read it.
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { appendFile, cp, mkdir, mkdtemp, readdir, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artifactDir, enter, rows, start, table, waitForRow } from './browser.mjs';
+import { artifactDir, engine, enter, rows, start, table, waitForRow } from './browser.mjs';
 
 const PROMPT = '          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）';
 const PROGRESS = '          次の桁を加え、結果を出力します。';
@@ -22,12 +24,17 @@ let browser;
 before(async () => { browser = await start(); });
 after(async () => { await browser?.close(); });
 
-async function openPage() {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (error) => { throw error; });
-  await page.goto(browser.url);
+async function openPage(options, site = browser) {
+  const page = await site.newPage(options);
+  await page.goto(site.url);
   await waitForRow(page, 0, PROMPT);
   return page;
+}
+
+async function screenshot(page, name) {
+  await mkdir(artifactDir, { recursive: true });
+  await new Promise((done) => setTimeout(done, 200));  // the bell's flash fading
+  await page.screenshot(join(artifactDir, `${engine}-${name}.png`));
 }
 
 const bells = (page) => page.evaluate(() => window.squaringAid.bells);
@@ -54,12 +61,15 @@ test('the square root of 2: 1., 4, 1, every table exact and its squares highligh
   await page.close();
 });
 
-test('ten bells a pass', async () => {
+test('ten bells a pass, and the pass handed to the emulator as one piece', async () => {
   const page = await openPage();
-  const before = await bells(page);
+  const before = await page.evaluate(() => [window.squaringAid.bells, window.squaringAid.parsed]);
   await enter(page, '2');
   await waitForRow(page, 23, '8.41');
-  assert.equal(await bells(page) - before, 10);
+  const now = await page.evaluate(() => [window.squaringAid.bells, window.squaringAid.parsed]);
+  assert.equal(now[0] - before[0], 10);
+  // One for the 2 echoed, one for the whole pass.
+  assert.equal(now[1] - before[1], 2);
   await page.close();
 });
 
@@ -79,25 +89,47 @@ test('* then 9 starts again with an empty number', async () => {
   await waitForRow(page, 23, '15.21');
   await enter(page, '*');
   await waitForRow(page, 23, QUIT);
-  await page.keyboard.type('y9');
+  await page.type('y9');
   await waitForRow(page, 23, '');
   assert.deepEqual(await rows(page), [PROMPT, ...Array(23).fill('')]);
   await page.close();
 });
 
-test('* then 1 ends the program, and the page offers to start again', async () => {
+test('* Enter 1 Enter ends the program and the notice stays; a key a moment later starts again',
+  async () => {
+    const page = await openPage();
+    await enter(page, '*');
+    await waitForRow(page, 23, QUIT);
+    await enter(page, '1');
+    await page.waitFor(() => window.squaringAid.ended);
+    const notice = await page.evaluate(() => document.getElementById('ended').innerText);
+    assert.match(notice, /プログラムは終了しました。\s*The program has ended\./);
+    // The habitual Enter has come and gone, and the notice is still there.
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await page.evaluate(() => window.squaringAid.ended), true);
+    assert.equal(await page.evaluate(() => document.getElementById('frame').hidden), true);
+    await screenshot(page, 'ended');
+    await new Promise((done) => setTimeout(done, 500));
+    await page.press('Enter');
+    await waitForRow(page, 0, PROMPT);
+    assert.equal(await page.evaluate(() => window.squaringAid.ended), false);
+    await enter(page, '5');
+    await waitForRow(page, 23, '34.81');
+    await page.close();
+  });
+
+test('a click on Start again starts again at once', async () => {
   const page = await openPage();
   await enter(page, '*');
   await waitForRow(page, 23, QUIT);
-  await page.keyboard.type('1');
-  await page.waitForFunction(() => window.squaringAid.ended);
-  const ended = page.locator('#ended');
-  assert.match(await ended.innerText(), /プログラムは終了しました。\s*The program has ended\./);
-  assert.equal(await page.locator('#screen').isVisible(), false);
-  await page.locator('#again').click();
+  await page.type('1');
+  await page.waitFor(() => window.squaringAid.ended);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('again').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.mouseClick(box.x, box.y);
   await waitForRow(page, 0, PROMPT);
-  await enter(page, '5');
-  await waitForRow(page, 23, '34.81');
   await page.close();
 });
 
@@ -105,7 +137,7 @@ test('a number past 39 bytes brings the message, and any key the quit prompt', a
   const page = await openPage();
   await enter(page, '1234567890'.repeat(4));
   await waitForRow(page, 23, TOO_LONG);
-  await page.keyboard.type('9');
+  await page.type('9');
   await waitForRow(page, 23, QUIT);
   await page.close();
 });
@@ -113,39 +145,298 @@ test('a number past 39 bytes brings the message, and any key the quit prompt', a
 test('text from an input method arrives whole; what Shift_JIS cannot hold rings the bell', async () => {
   const page = await openPage();
   const before = await bells(page);
-  await page.keyboard.insertText('€');
-  await page.waitForFunction((n) => window.squaringAid.bells === n + 1, before);
-  await page.keyboard.insertText('２');
+  await page.insertText('€');
+  await page.waitFor((n) => window.squaringAid.bells === n + 1, before);
+  await page.insertText('２');
   await waitForRow(page, 1, '２');
-  await page.keyboard.press('Enter');
+  await page.press('Enter');
   await waitForRow(page, 4, '２.0');
   await page.close();
 });
+
+test('Ctrl+V pastes what was copied, typed as if typed', async (t) => {
+  const page = await openPage();
+  // The clipboard is the system's; a headless browser has one of its own, filled by a copy.
+  const copied = await page.evaluate(async () => {
+    const field = document.createElement('textarea');
+    field.value = '1.41';
+    document.body.append(field);
+    field.select();
+    const done = document.execCommand('copy');
+    field.remove();
+    window.squaringAid.focus();
+    return done;
+  });
+  if (!copied) t.skip('this browser will not copy without a person');
+  const before = await bells(page);
+  await page.press('Control+V');
+  await waitForRow(page, 1, '1.41');
+  assert.equal(await bells(page), before, 'no bell: the paste is not a control character');
+  await page.press('Enter');
+  await waitForRow(page, 23, table('1.41')[19]);
+  const help = await page.evaluate(() => document.getElementById('help').innerText);
+  assert.match(help, /Ctrl\+V/);
+  await page.close();
+});
+
+// Each row of the screen lies inside the window: the screen's box, and the last row's.
+async function outside(page) {
+  return page.evaluate(() => {
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const rowsBox = [...document.querySelectorAll('.xterm-rows > div')];
+    const last = rowsBox[rowsBox.length - 1].getBoundingClientRect();
+    const bottom = Math.max(screen.bottom, last.bottom);
+    // Across, the screen may scroll inside its frame only at its smallest type (a phone upright).
+    const right = window.squaringAid.fontSize() > 12 ? screen.right : Math.min(screen.right, frame.right);
+    if (right > frame.right + 0.5) faults.push(`right ${right} > the frame's ${frame.right}`);
+    const faults = [];
+    if (rowsBox.length !== 24) faults.push(`${rowsBox.length} rows drawn`);
+    if (bottom > window.innerHeight) faults.push(`bottom ${bottom} > ${window.innerHeight}`);
+    if (right > window.innerWidth) faults.push(`right ${right} > ${window.innerWidth}`);
+    if (screen.top < 0 || screen.left < 0) faults.push(`starts at ${screen.left},${screen.top}`);
+    return faults.join('; ');
+  });
+}
+
+const VIEWPORTS = [
+  { name: '1366x768', width: 1366, height: 768 },
+  { name: '1920x1080', width: 1920, height: 1080 },
+  { name: '800x600', width: 800, height: 600 },
+  { name: 'phone-upright', width: 390, height: 844, mobile: true },
+  { name: 'phone-on-its-side', width: 844, height: 390, mobile: true },
+];
+
+for (const view of VIEWPORTS) {
+  for (const scheme of ['dark', 'light']) {
+    test(`${view.name} ${scheme}: every row inside the window, type 11 px or more`, async () => {
+      const page = await openPage({ ...view, scheme });
+      // A touch screen leaves the keyboard to the keypad until the screen itself is tapped.
+      if (view.mobile) await page.tap('.xterm-screen');
+      await enter(page, '1.4');
+      await waitForRow(page, 23, table('1.4')[19]);
+      assert.equal(await outside(page), '');
+      assert.ok(await page.evaluate(() => window.squaringAid.fontSize()) >= 11);
+      await page.waitFor(() => !document.querySelector('#screen.flash'));
+      await screenshot(page, `${view.name}-${scheme}`);
+      await page.close();
+    });
+  }
+}
+
+test('every row inside the window after a sweep of heights, up and down', async () => {
+  const page = await openPage({ width: 1920, height: 939 });
+  const cut = [];
+  const heights = [];
+  for (let h = 400; h <= 1394; h += 7) heights.push(h);
+  for (const h of [...heights, ...heights.reverse(), 939, 946]) {
+    await page.setViewport(1920, h);
+    // The page refits on the window's resize event: two frames later it has.
+    await page.waitFor((want) => window.innerHeight === want &&
+      new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true)))), h);
+    const fault = await outside(page);
+    if (fault) cut.push(`${h}: ${fault}`);
+  }
+  assert.deepEqual(cut, []);
+  await page.close();
+});
+
+test('a click outside the screen gives it the keyboard back; without it the screen is dimmed',
+  async () => {
+    const page = await openPage({ width: 1366, height: 768 });
+    const state = () => page.evaluate(() => ({
+      focused: document.activeElement === document.querySelector('.xterm-helper-textarea'),
+      dimmed: document.body.classList.contains('unfocused'),
+      hint: getComputedStyle(document.getElementById('hint')).display !== 'none',
+    }));
+    assert.deepEqual(await state(), { focused: true, dimmed: false, hint: false });
+    // The header, the margin beside the screen, the help and the empty area below the screen.
+    const places = await page.evaluate(() => {
+      const header = document.querySelector('header').getBoundingClientRect();
+      const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const help = document.getElementById('help').getBoundingClientRect();
+      return [[header.x + 5, header.y + 5], [3, screen.y + 50], [help.x + 20, help.y + 5],
+        [screen.x + 40, Math.min(window.innerHeight - 2, screen.bottom + 4)]];
+    });
+    for (const [x, y] of places) {
+      await page.evaluate(() => document.activeElement.blur());
+      assert.deepEqual(await state(), { focused: false, dimmed: true, hint: true });
+      await screenshot(page, 'unfocused');
+      await page.mouseClick(x, y);
+      assert.deepEqual(await state(), { focused: true, dimmed: false, hint: false }, `at ${x},${y}`);
+    }
+    await enter(page, '7');
+    await waitForRow(page, 23, '62.41');
+    await page.close();
+  });
+
+test('the keypad types a whole walk to the square root of 2 on a phone', async () => {
+  const page = await openPage({ width: 390, height: 844, mobile: true });
+  assert.equal(await page.evaluate(() => document.getElementById('keypad').hidden), false);
+  const keys = await page.evaluate(() =>
+    [...document.querySelectorAll('#keypad button')].map((b) => b.dataset.key));
+  const tap = (key) => page.tap(`#keypad button:nth-child(${keys.indexOf(key) + 1})`);
+  let number = '';
+  for (const typed of ['1.', '4', '1', '4', '2']) {
+    for (const key of typed) await tap(key);
+    number += typed;
+    await tap('\r');
+    await waitForRow(page, 23, table(number)[19]);
+    assert.deepEqual(await rows(page), screenAfterPass(number));
+  }
+  // Delete takes back a digit typed; - and Enter one of the number.
+  await tap('3');
+  await waitForRow(page, 1, '1.41423');
+  await tap('\x7f');
+  await waitForRow(page, 1, '1.4142');
+  await tap('-');
+  await tap('\r');
+  await waitForRow(page, 1, '1.414');
+  // The screen scrolls sideways, the cursor (after 1.414) in view.
+  await tap('2');
+  await waitForRow(page, 1, '1.4142');
+  const view = await page.evaluate(() => {
+    const frame = document.getElementById('frame');
+    const x = window.squaringAid.cursor()[0] * (frame.scrollWidth / 81);
+    return { scrolls: frame.scrollWidth > frame.clientWidth,
+      cursorShown: x >= frame.scrollLeft && x < frame.scrollLeft + frame.clientWidth,
+      focus: document.activeElement.tagName };
+  });
+  assert.deepEqual(view, { scrolls: true, cursorShown: true, focus: 'BODY' },
+    'no on-screen keyboard asked for');
+  await screenshot(page, 'keypad');
+  await page.close();
+});
+
+// The contrast of two CSS colours, as WCAG reckons it.
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, b2] = css.match(/\d+/g).slice(0, 3).map(Number).map((v) => {
+      const c = v / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b2;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+for (const scheme of ['dark', 'light']) {
+  test(`the ${scheme} theme: the highlight has 4.5:1 or more, on the page's own surface`,
+    async () => {
+      const page = await openPage({ scheme });
+      await enter(page, '2');
+      await waitForRow(page, 23, '8.41');
+      const [highlight, screen, body] = await page.evaluate(() => {
+        const square = [...document.querySelectorAll('.xterm-rows > div')][5].querySelector('span');
+        return [getComputedStyle(square).color,
+          getComputedStyle(document.querySelector('.xterm-scrollable-element')).backgroundColor,
+          getComputedStyle(document.body).backgroundColor];
+      });
+      assert.equal(screen, body);
+      assert.ok(contrast(highlight, screen) >= 4.5, `${highlight} on ${screen}`);
+      assert.equal(contrast(body, 'rgb(28, 28, 28)') < 1.1, scheme === 'dark', body);
+      const icon = await page.evaluate(async () =>
+        (await fetch(document.querySelector('link[rel=icon]').href)).ok);
+      assert.equal(icon, true, 'the favicon is there');
+      await page.close();
+    });
+}
+
+test('the help in English and Japanese, and a pass read out to a screen reader in order',
+  async () => {
+    const page = await openPage();
+    const help = await page.evaluate(() => [...document.querySelectorAll('#help-text [lang]')]
+      .map((p) => [p.lang, p.textContent]));
+    assert.ok(help.some(([lang, text]) => lang === 'en' && /Type a number and press Enter/.test(text)));
+    assert.ok(help.some(([lang, text]) => lang === 'ja' && /数を入力して Enter を押すと/.test(text)));
+    await enter(page, '1.4');
+    await waitForRow(page, 23, table('1.4')[19]);
+    await page.waitFor((last) => document.getElementById('spoken').lastElementChild?.textContent === last,
+      table('1.4')[19]);
+    const spoken = await page.evaluate(() => {
+      const region = document.getElementById('spoken');
+      return { live: region.getAttribute('aria-live'),
+        lines: [...region.children].map((p) => p.textContent) };
+    });
+    assert.equal(spoken.live, 'polite');
+    assert.deepEqual(spoken.lines.slice(-20), table('1.4'));
+    const names = await page.accessibleNames();
+    if (names) {
+      // The tree holds them too, in the same order.
+      const found = names.filter((name) => table('1.4').includes(name));
+      assert.deepEqual(found.slice(-20), table('1.4'));
+    }
+    await page.close();
+  });
 
 test('a screenshot after a pass, kept with the test results', async () => {
   const page = await openPage();
   await enter(page, '1.4');
   await waitForRow(page, 23, '2.2201');
-  await page.waitForFunction(() => !document.querySelector('#screen.flash'));
-  await mkdir(artifactDir, { recursive: true });
-  const path = join(artifactDir, 'page-after-a-pass.png');
-  const png = await page.screenshot({ path });
-  assert.ok(png.length > 10000, `${path} is too small to show the screen`);
+  await page.waitFor(() => !document.querySelector('#screen.flash'));
+  await screenshot(page, 'after-a-pass');
   await page.close();
 });
 
-test('once loaded, the page opens again without a network', async () => {
-  const page = await openPage();
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-    { timeout: 10000 });
-  await browser.context.setOffline(true);
-  try {
-    await page.reload();
-    await waitForRow(page, 0, PROMPT);
-    await enter(page, '7');
-    await waitForRow(page, 23, '62.41');
-  } finally {
-    await browser.context.setOffline(false);
-  }
+test('the first screen is in the emulator by the time the page has loaded', async () => {
+  const page = await browser.newPage();
+  await page.goto(browser.url);
+  assert.equal((await rows(page))[0], PROMPT);
+  await page.waitFor(() => window.squaringAid.painted > 0);
+  await screenshot(page, 'at-load');
   await page.close();
 });
+
+// A site made from the build's parts, page.js changed when a mark is given.
+async function deploy(dir, mark) {
+  const parts = await mkdtemp(join(tmpdir(), 'squaring-aid-parts-'));
+  try {
+    await cp(process.env.SITE_PARTS, parts, { recursive: true });
+    if (mark) {
+      await appendFile(join(parts, 'page.js'), `window.squaringAidMark = '${mark}';\n`);
+      await appendFile(join(parts, 'page.css'), `/* ${mark} */\n`);
+    }
+    execFileSync(process.env.CMAKE_COMMAND ?? 'cmake',
+      [`-DPARTS=${parts}`, `-DSITE=${dir}`, '-P', process.env.SITE_STAMP]);
+  } finally {
+    await rm(parts, { recursive: true, force: true });
+  }
+}
+
+test('a new deploy is seen whole after one reload, under a server with no Cache-Control',
+  { skip: !process.env.SITE_PARTS && 'SITE_PARTS and SITE_STAMP name the build\'s parts' },
+  async () => {
+    const dir = await mkdtemp(join(tmpdir(), 'squaring-aid-deploy-'));
+    const site = await (async () => { await deploy(dir, 'v1'); return start({ site: dir, cacheControl: false }); })();
+    try {
+      const page = await openPage({}, site);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null);
+      await page.reload();
+      await waitForRow(page, 0, PROMPT);
+      assert.equal(await page.evaluate(() => window.squaringAidMark), 'v1');
+      await deploy(dir, 'v2');
+      await page.reload();
+      await waitForRow(page, 0, PROMPT);
+      assert.equal(await page.evaluate(() => window.squaringAidMark), 'v2');
+      const files = await readdir(dir);
+      const loaded = await page.evaluate(() => [...document.querySelectorAll('script[src], link[href]')]
+        .map((e) => new URL(e.src || e.href).pathname.slice(1)));
+      assert.deepEqual(loaded.filter((name) => !files.includes(name)), [], 'every file of the new deploy');
+      // The new worker keeps the new site alone, and it opens offline.
+      const cache = `squaring-aid-${(await (await fetch(`${site.url}service-worker.js`)).text())
+        .match(/squaring-aid-([0-9a-f]+)/)[1]}`;
+      await page.waitFor((name) => caches.keys().then((k) => k.length === 1 && k[0] === name), cache);
+      site.server.closeAllConnections();
+      await new Promise((done) => site.server.close(done));
+      await page.reload();
+      await waitForRow(page, 0, PROMPT);
+      assert.equal(await page.evaluate(() => window.squaringAidMark), 'v2');
+      await enter(page, '7');
+      await waitForRow(page, 23, '62.41');
+      await page.close();
+    } finally {
+      await site.close().catch(() => {});
+      await rm(dir, { recursive: true, force: true });
+    }
+  });

@@ -1,32 +1,46 @@
 // The page's side of squaring-aid: the terminal emulator that shows the 81x24 screen, the keys
-// typed into it, the bell, and the end of the program. The program itself runs in WebAssembly
-// and reaches this side through Module.page (web/page_backend.cpp).
+// typed into it (or tapped on the keypad), the bell, the help beside the screen, what a screen
+// reader announces, and the end of the program. The program itself runs in WebAssembly and
+// reaches this side through Module.page (web/page_backend.cpp).
 'use strict';
 
 (() => {
   const COLS = 81;
   const ROWS = 24;
+  // Smallest type the screen is drawn in; where the window is too narrow for all 81 columns at
+  // this size, the screen scrolls sideways instead (a phone held upright).
+  const MIN_FONT = 12;
+  // How long the ended notice is shown before a key starts the program again: a habitual Enter
+  // after the 1 that ended it must not.
+  const NOTICE_SETTLES_MS = 600;
+
   const screenBox = document.getElementById('screen');
+  const frame = document.getElementById('frame');
   const endedBox = document.getElementById('ended');
   const againButton = document.getElementById('again');
+  const keypad = document.getElementById('keypad');
+  const spoken = document.getElementById('spoken');
 
-  // For the page's tests and benchmark; nothing here reads it.
-  const hook = {
-    bells: 0,          // bells rung since the page was loaded
-    ended: false,      // the program has ended and the page offers to start again
-    parsed: 0,         // pieces of output the emulator has taken in
-    painted: 0,        // of those, how many were on the screen at its last paint
-    paintedAt: null,   // performance.now() at that paint
-    rows: () => Array.from({ length: ROWS },
-      (_, y) => term.buffer.active.getLine(y).translateToString(true)),
-    // The foreground of each cell of a row: -1 the default, else a palette number.
-    colours: (y) => {
-      const line = term.buffer.active.getLine(y);
-      return Array.from({ length: COLS },
-        (_, x) => (line.getCell(x).isFgDefault() ? -1 : line.getCell(x).getFgColor()));
-    },
+  // The program starts first, so that its WebAssembly is made ready while the emulator opens;
+  // it first runs once this script has.
+  const wasm = document.getElementById('wasm').href;
+  createSquaringAid({
+    page: { write, nextInput, bell, ended, help },
+    locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
+  }).catch(() => {
+    frame.hidden = true;
+    document.getElementById('failed').hidden = false;
+  });
+
+  const themes = {
+    // The highlight is palette colour 3, yellow: #af8700 has 5.1:1 on the dark background and
+    // #875f00 5.5:1 on the light one.
+    dark: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0', yellow: '#af8700' },
+    light: { background: '#fafafa', foreground: '#1c1c1c', cursor: '#1c1c1c', yellow: '#875f00',
+      selectionBackground: '#b0c4de' },
   };
-  window.squaringAid = hook;
+  const lightScheme = matchMedia('(prefers-color-scheme: light)');
+  const touchScreen = matchMedia('(pointer: coarse)');
 
   const term = new Terminal({
     cols: COLS,
@@ -35,51 +49,154 @@
     allowProposedApi: true,
     cursorBlink: false,
     fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
-    fontSize: 16,
-    // The highlight is palette colour 3, yellow; the page's style says why this one.
-    theme: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0', yellow: '#af8700' },
+    // A first guess from the window, which the fit then makes exact: each size tried costs.
+    fontSize: Math.max(MIN_FONT, Math.floor(Math.min(window.innerWidth / COLS / 0.62,
+      (window.innerHeight - 90) / ROWS / 1.25))),
+    theme: lightScheme.matches ? themes.light : themes.dark,
   });
   term.loadAddon(new Unicode11Addon.Unicode11Addon());
   term.unicode.activeVersion = '11';
   term.open(screenBox);
+  term.textarea.setAttribute('aria-label',
+    '平方根を一桁ずつ求める画面 / the screen for working out a square root');
+  term.textarea.setAttribute('aria-describedby', 'help');
+  lightScheme.addEventListener('change', () => {
+    term.options.theme = lightScheme.matches ? themes.light : themes.dark;
+  });
 
-  // The largest font at which the whole screen fits the window.
-  function fitFont() {
-    const avail = screenBox.parentElement.getBoundingClientRect();
-    const style = getComputedStyle(screenBox.parentElement);
-    const width = avail.width - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const height = avail.height - parseFloat(style.paddingBottom);
-    for (let i = 0; i < 3; ++i) {
-      const drawn = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
-      const scale = Math.min(width / drawn.width, height / drawn.height);
-      const size = Math.max(6, Math.floor(term.options.fontSize * scale * 4) / 4);
-      if (size === term.options.fontSize) break;
-      term.options.fontSize = size;
-    }
+  // For the page's tests and benchmark; nothing here reads it.
+  const hook = {
+    bells: 0,          // bells rung since the page was loaded
+    ended: false,      // the program has ended and the page offers to start again
+    parsed: 0,         // pieces of output the emulator has taken in
+    painted: 0,        // of those, how many were on the screen at its last paint
+    paintedAt: null,   // performance.now() at that paint
+    lastPiece: '',     // the last piece of output, as the emulator was handed it
+    handedAt: null,    // performance.now() when it was handed over
+    rows: () => Array.from({ length: ROWS },
+      (_, y) => term.buffer.active.getLine(y).translateToString(true)),
+    // The foreground of each cell of a row: -1 the default, else a palette number.
+    colours: (y) => {
+      const line = term.buffer.active.getLine(y);
+      return Array.from({ length: COLS },
+        (_, x) => (line.getCell(x).isFgDefault() ? -1 : line.getCell(x).getFgColor()));
+    },
+    fontSize: () => term.options.fontSize,
+    focus: () => term.focus(),
+    cursor: () => [term.buffer.active.cursorX, term.buffer.active.cursorY],
+  };
+  window.squaringAid = hook;
+
+  // The drawn screen's size at a font size, from the emulator's own measure.
+  function drawnAt(size) {
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+    return screenBox.querySelector('.xterm-screen').getBoundingClientRect();
   }
-  fitFont();
-  window.addEventListener('resize', fitFont);
+
+  // The largest font (in quarter pixels) at which the whole screen lies inside the window: the
+  // space is what the frame is given across and what is left of the window below its top. The
+  // cell size does not grow evenly with the font (it is rounded to device pixels), so the size
+  // the proportion gives is checked, and stepped down until it fits.
+  let fitted = '';  // the space the font was last fitted to, and the fonts then loaded
+  function fitFont() {
+    if (frame.hidden) return;
+    const style = getComputedStyle(frame);
+    const box = frame.getBoundingClientRect();
+    const width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = window.innerHeight - (box.top + window.scrollY) -
+      parseFloat(getComputedStyle(frame.parentElement).paddingBottom || '0') - 2;
+    // Each size tried costs the emulator a new measure and a repaint: none where nothing changed.
+    const space = `${width}x${height}x${document.fonts?.size}x${document.fonts?.status}`;
+    if (space === fitted) return;
+    fitted = space;
+    const fits = (r) => r.width <= width && r.height <= height;
+    let size = term.options.fontSize;
+    for (let i = 0; i < 4; ++i) {
+      const drawn = drawnAt(size);
+      const scale = Math.min(width / drawn.width, height / drawn.height);
+      const next = Math.max(MIN_FONT, Math.floor(size * scale * 4) / 4);
+      if (next === size) break;
+      size = next;
+    }
+    while (size > MIN_FONT && !fits(drawnAt(size))) size -= 0.25;
+    sideways = frame.scrollWidth > frame.clientWidth;
+    keepCursorInView();
+  }
+
+  // Where the screen is wider than its frame, the cursor's column is kept in view.
+  let sideways = false;  // the screen is wider than its frame, as fitted
+  function keepCursorInView() {
+    if (!sideways) return;
+    const cell = frame.scrollWidth / COLS;
+    const x = term.buffer.active.cursorX * cell;
+    if (x < frame.scrollLeft + cell || x > frame.scrollLeft + frame.clientWidth - 2 * cell)
+      frame.scrollLeft = Math.max(0, x - frame.clientWidth / 2);
+  }
 
   // What was typed, in pieces as the emulator gives them, until the program asks for it.
   const typed = [];
   let wake = null;
-  term.onData((data) => {
+  function input(data) {
     if (hook.ended) return;
     typed.push(data);
     if (wake) wake();
-  });
+  }
+  term.onData(input);
+
+  // Ctrl+V (Cmd+V on a Mac) is the browser's paste, which the emulator then hands over as
+  // typed; without this the emulator would send the control character ^V.
+  term.attachCustomKeyEventHandler((event) =>
+    !(event.type === 'keydown' && (event.ctrlKey || event.metaKey) && !event.altKey &&
+      event.key.toLowerCase() === 'v'));
 
   term.onRender(() => {
+    // The help is laid out once the first screen is painted, so as not to delay it.
+    if (helpText !== null) setTimeout(showHelp, 0, helpText);
+    helpText = null;
     if (hook.painted === hook.parsed) return;
     hook.painted = hook.parsed;
     hook.paintedAt = performance.now();
+    // What a screen reader says is put together once the screen is painted, not before.
+    setTimeout(announce, 0);
   });
 
+  // What the screen showed at the last announcement, to say only what has changed since.
+  let announced = Array(ROWS).fill('');
+
+  // The rows that changed, in order, for a screen reader: after Enter, each candidate and its
+  // square.
+  function announce() {
+    const now = hook.rows();
+    const changed = now.filter((text, y) => text !== announced[y] && text.trim() !== '');
+    announced = now;
+    if (changed.length === 0) return;
+    spoken.replaceChildren(...changed.map((text) => {
+      const line = document.createElement('p');
+      line.textContent = text.trim();
+      return line;
+    }));
+  }
+
+  // The program's output is gathered until it waits for a key, then handed to the emulator as
+  // one piece, drawn in one frame.
+  let pending = '';
   function write(text) {
-    term.write(text, () => { hook.parsed += 1; });
+    pending += text;
+  }
+
+  function flush() {
+    if (!pending) return;
+    hook.lastPiece = pending;
+    hook.handedAt = performance.now();
+    pending = '';
+    term.write(hook.lastPiece, () => {
+      hook.parsed += 1;
+      keepCursorInView();
+    });
   }
 
   async function nextInput() {
+    flush();
     while (typed.length === 0) await new Promise((resolve) => { wake = resolve; });
     wake = null;
     return typed.shift();
@@ -117,33 +234,122 @@
     flashTimer = setTimeout(() => screenBox.classList.remove('flash'), 150);
   }
 
-  // The program has ended: say so, and come back when the person starts it again.
+  // The program has ended: say so, and come back when the person clearly asks to start again,
+  // with a click, or with a key once the notice has been seen for a moment.
   function ended() {
+    flush();
     hook.ended = true;
     typed.length = 0;
-    screenBox.hidden = true;
+    frame.hidden = true;
+    keypad.hidden = true;
     endedBox.hidden = false;
+    const shownAt = performance.now();
+    const settled = () => performance.now() - shownAt >= NOTICE_SETTLES_MS;
     againButton.focus();
     return new Promise((resolve) => {
-      againButton.onclick = () => {
+      const again = () => {
         againButton.onclick = null;
+        document.removeEventListener('keydown', onKey, true);
         hook.ended = false;
         endedBox.hidden = true;
-        screenBox.hidden = false;
+        frame.hidden = false;
+        keypad.hidden = !touchScreen.matches;
         term.reset();
-        term.focus();
+        announced = Array(ROWS).fill('');
+        if (touchScreen.matches) againButton.blur();
+        else term.focus();
+        fitFont();
         resolve();
       };
+      // A click made with the keyboard (Enter or Space on the button) has no pointer details.
+      againButton.onclick = (event) => {
+        if (event.detail !== 0 || settled()) again();
+      };
+      function onKey(event) {
+        if (['Shift', 'Control', 'Alt', 'Meta', 'Tab'].includes(event.key)) return;
+        event.preventDefault();
+        if (settled() && !event.repeat) again();
+      }
+      document.addEventListener('keydown', onKey, true);
     });
   }
 
-  screenBox.addEventListener('click', () => term.focus());
-  term.focus();
+  // The help beside the screen: the terminal program's own help text, its English and its
+  // Japanese paragraphs. Its last paragraph says how to leave the help screen, which this is not.
+  let helpText = null;
+  function help(text) {
+    helpText = text;
+  }
 
-  createSquaringAid({ page: { write, nextInput, bell, ended } }).catch(() => {
-    screenBox.hidden = true;
-    document.getElementById('failed').hidden = false;
+  function showHelp(text) {
+    const paragraphs = text.trimEnd().split(/\n\s*\n/).map((p) => p.split('\n'));
+    const box = document.getElementById('help-text');
+    box.replaceChildren(...paragraphs.slice(0, 2).flatMap((lines, i) => {
+      const lang = i === 0 ? 'en' : 'ja';
+      const made = [];
+      // A line with a wide gap is a title, with the keys that open the help screen at its right.
+      if (/ {3,}/.test(lines[0])) {
+        const [name, keys] = lines.shift().trim().split(/ {3,}/);
+        const title = document.createElement('h2');
+        title.lang = lang;
+        title.textContent = `${name} `;
+        if (keys) {
+          const held = document.createElement('span');
+          held.className = 'keys';
+          held.textContent = `(${keys})`;
+          title.append(held);
+        }
+        made.push(title);
+      }
+      const p = document.createElement('p');
+      p.lang = lang;
+      p.textContent = lines.map((line) => line.trim()).join(lang === 'en' ? ' ' : '');
+      made.push(p);
+      return made;
+    }));
+  }
+
+  // The keypad on a touch screen types the program's keys as the keyboard would send them.
+  for (const button of keypad.querySelectorAll('button')) {
+    // Keeps the focus where it is, so that no on-screen keyboard opens.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => input(button.dataset.key));
+  }
+  function showKeypad() {
+    keypad.hidden = hook.ended || !touchScreen.matches;
+    document.body.classList.toggle('touch', touchScreen.matches);
+    fitFont();
+  }
+  touchScreen.addEventListener('change', showKeypad);
+
+  // Any click that is not on a control gives the screen the keyboard back; a tap on a touch
+  // screen does not, since focus would open the on-screen keyboard, and the keypad needs none.
+  document.addEventListener('pointerup', (event) => {
+    if (hook.ended || event.pointerType === 'touch') return;
+    if (event.target.closest('button, a, input, select, textarea, summary, label')) return;
+    if (window.getSelection()?.toString()) return;  // leave text being selected, such as help
+    term.focus();
   });
+  const showFocus = () => {
+    document.body.classList.toggle('unfocused',
+      document.activeElement !== term.textarea && !touchScreen.matches);
+  };
+  term.textarea.addEventListener('focus', showFocus);
+  term.textarea.addEventListener('blur', showFocus);
 
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+  showKeypad();
+  window.addEventListener('resize', fitFont);
+  // The frame's width also changes with the layout around it (the help column, a scrollbar).
+  let framedWidth = 0;
+  new ResizeObserver(() => {
+    if (frame.clientWidth === framedWidth) return;
+    framedWidth = frame.clientWidth;
+    fitFont();
+  }).observe(frame);
+  document.fonts?.ready.then(fitFont);
+  if (!touchScreen.matches) term.focus();
+  showFocus();
+
+  if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' });
 })();
