@@ -52,8 +52,7 @@ Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
     for (int i = 0; i < lines; ++i)
       page.write(0, top + i, help[static_cast<std::size_t>(i)], i == 0 ? kHighlight : kNormal);
     // Any key goes back, and only goes back; the input ending is passed on.
-    if (backend_.read_key(page, 0, top).kind == KeyKind::Closed)
-      return Key{KeyKind::Closed};
+    if (backend_.read_key(page, 0, top).kind == KeyKind::Closed) return Key{KeyKind::Closed};
   }
 }
 

@@ -14,7 +14,7 @@ int main() {
   std::string help;
   for (const std::string& line : squaring::help_lines())
     help += encoding::sjis_to_utf8(line) + '\n';
-  page.show_help(help);
+  web::PageBackend::show_help(help);
   for (;;) {
     textscreen::Screen screen(page);
     squaring::Program program;  // made anew for each run: every number 0, every register 0

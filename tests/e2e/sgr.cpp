@@ -35,7 +35,7 @@ struct Pen {
       if (n == 7) reverse = true;
       if (n == 27) reverse = false;
       if (n == 33 || n == 35) coloured = true;  // the 8-colour highlights
-      if (n == 38) {  // 38;5;N or 38;2;R;G;B: the 256-colour highlight
+      if (n == 38) {                            // 38;5;N or 38;2;R;G;B: the 256-colour highlight
         coloured = true;
         std::getline(params, p, ';');
         for (int skip = p == "2" ? 3 : 1; skip > 0; --skip) std::getline(params, p, ';');

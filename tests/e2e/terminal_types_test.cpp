@@ -34,7 +34,8 @@ TEST_P(TerminalType, WholeScreensAndTheTerminalGivenBack) {
   t.enter("-");
   t.enter("5");
   const std::string shorter = fours.substr(0, 37) + "5";
-  ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen(shorter, e2e::reference_table(shorter, 80), kPane)));
+  ASSERT_TRUE(
+      t.wait_for_screen(e2e::pass_screen(shorter, e2e::reference_table(shorter, 80), kPane)));
   EXPECT_EQ(t.cursor(), std::pair(38, 1));
   EXPECT_EQ(e2e::count_bells(t.recorded()), 20);
   t.enter("*");

@@ -143,7 +143,7 @@ class Emulator {
     csi(params, b[j]);
     return j + 1;
   }
-  std::vector<int> numbers(const std::string& p) const {
+  static std::vector<int> numbers(const std::string& p) {
     std::vector<int> n;
     std::size_t at = 0;
     while (at <= p.size()) {
