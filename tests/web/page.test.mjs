@@ -327,6 +327,9 @@ for (const scheme of ['dark', 'light']) {
       const page = await openPage({ scheme });
       await enter(page, '2');
       await waitForRow(page, 23, '8.41');
+      // The buffer holds the table before the emulator has painted it into the DOM.
+      await page.waitFor(() => document.querySelectorAll('.xterm-rows > div')[23]?.textContent
+        .trim() === '8.41');
       const [highlight, screen, body] = await page.evaluate(() => {
         const square = [...document.querySelectorAll('.xterm-rows > div')][5].querySelector('span');
         return [getComputedStyle(square).color,
@@ -346,6 +349,8 @@ for (const scheme of ['dark', 'light']) {
 test('the help in English and Japanese, and a pass read out to a screen reader in order',
   async () => {
     const page = await openPage();
+    // The help is laid out just after the first screen is painted.
+    await page.waitFor(() => document.querySelector('#help-text [lang]') !== null);
     const help = await page.evaluate(() => [...document.querySelectorAll('#help-text [lang]')]
       .map((p) => [p.lang, p.textContent]));
     assert.ok(help.some(([lang, text]) => lang === 'en' && /Type a number and press Enter/.test(text)));
