@@ -189,8 +189,8 @@ async function outside(page) {
     const bottom = Math.max(screen.bottom, last.bottom);
     // Across, the screen may scroll inside its frame only at its smallest type (a phone upright).
     const right = window.squaringAid.fontSize() > 12 ? screen.right : Math.min(screen.right, frame.right);
-    if (right > frame.right + 0.5) faults.push(`right ${right} > the frame's ${frame.right}`);
     const faults = [];
+    if (right > frame.right + 0.5) faults.push(`right ${right} > the frame's ${frame.right}`);
     if (rowsBox.length !== 24) faults.push(`${rowsBox.length} rows drawn`);
     if (bottom > window.innerHeight) faults.push(`bottom ${bottom} > ${window.innerHeight}`);
     if (right > window.innerWidth) faults.push(`right ${right} > ${window.innerWidth}`);
