@@ -38,6 +38,8 @@ export default [
       eqeqeq: 'error',
       'prefer-const': 'error',
       'no-var': 'error',
+      // A const read before its line throws only when that path runs.
+      'no-use-before-define': ['error', { functions: false, classes: false, variables: false }],
     },
   },
 ];
