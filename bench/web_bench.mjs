@@ -1,9 +1,9 @@
 // The page's benchmark (make bench-web), in headless Chromium (or ENGINE=firefox):
 // - page load to the first prompt on the screen, cold (a new profile: nothing cached, no
 //   service worker) and warm (a reload once the service worker keeps the site);
-// - Enter to the full table painted, beside the floor measured in the same run: the same
-//   piece of output written on Enter to a bare xterm.js of the same size, from the key to the
-//   paint.
+// - Enter to the full table painted, beside the floor measured in the same run: the same keys
+//   typed and the same piece of output written on Enter to a bare xterm.js of the same size,
+//   from the key to the paint.
 //   Passes and floors take turns, ROUNDS of each, so that both see the machine alike;
 // - the site's size gzipped.
 import { readFile, readdir } from 'node:fs/promises';
@@ -63,11 +63,16 @@ async function floorPage(browser, fontSize) {
     term.unicode.activeVersion = '11';
     term.open(document.getElementById('t'));
     // Enter writes window.piece; window.floor resolves, once it is painted, to the time from
-    // the key to the paint, as the page's pass is timed.
+    // the key to the paint, as the page's pass is timed. Other keys are echoed, as the page
+    // echoes them: the frame that paints an echo sets when the next one comes, and a paint
+    // can come no sooner than the next frame.
     let result = null;
     window.floor = () => result;
     document.addEventListener('keydown', (event) => {
-      if (event.key !== 'Enter') return;
+      if (event.key !== 'Enter') {
+        term.write(event.key);
+        return;
+      }
       result = null;
       let parsed = false;
       const painted = term.onRender(() => {
@@ -104,7 +109,7 @@ async function passes(browser, tables, programs, floors) {
     const piece = await page.evaluate(() => window.squaringAid.lastPiece);
     await floor.page.bringToFront();
     await floor.evaluate((text) => { window.piece = text; }, piece);
-    await floor.press('Enter');
+    await enter(floor, typed);
     floors.push(await floor.waitFor(() => window.floor()));
   }
   await floor.close();
