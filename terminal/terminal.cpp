@@ -186,7 +186,11 @@ struct Terminal::Impl {
   }
 
   // The program's mode (keys one by one, no echo, the signal keys kept) and its screen.
+  // Continued after a stop from outside, the program never gave the terminal back, but the
+  // shell has since put it in its own mode: the mode is set again, and the screen, but the
+  // title is not pushed a second time, so that each push has its pop.
   void take_over() {
+    const bool still_ours = g_mode_set;
     termios mode = g_saved_mode;
     // Enter arrives as CR, and LF moves down a row without going to its start.
     mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
@@ -197,7 +201,7 @@ struct Terminal::Impl {
     mode.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     g_mode_set = true;
-    out.insert(0, enter);
+    out.insert(0, still_ours ? caps.smcup + caps.smkx : enter);
     output->invalidate();
   }
 
@@ -305,28 +309,25 @@ struct Terminal::Impl {
 
   void take_signals() {
     note_signals();
-    const signals::Caught acted = std::exchange(caught, {});
-    if (acted.stop) stop();
+    signals::Caught acted = std::exchange(caught, {});
+    if (acted.stop) {
+      // Ctrl-Z: the terminal as the shell expects it while the program is stopped. The
+      // SIGCONT that continues it is in the pipe once the stop returns, and is taken here
+      // with it, so that the terminal is taken over once.
+      end();
+      signals::stop();
+      signalled = true;
+      note_signals();
+      acted.resized = true;  // the terminal may have changed its size meanwhile
+      acted.continued = true;
+      caught.continued = caught.resized = false;
+    }
     if (acted.resized) {
       const auto [columns, lines] = terminal_size();
       output->resize(columns, lines);
     }
-    // Stopped from outside, the program did not give the terminal back before the stop; the
-    // shell has since put it in its own mode. Taking it over again puts the program's mode
-    // and screen back.
-    if (acted.continued && !acted.stop) take_over();
+    if (acted.continued) take_over();
     if (acted.continued || acted.resized) repaint();
-  }
-
-  // Ctrl-Z: the terminal as the shell expects it while the program is stopped, and the
-  // program's again once it is continued.
-  void stop() {
-    end();
-    signals::stop();
-    take_over();
-    const auto [columns, lines] = terminal_size();
-    output->resize(columns, lines);
-    repaint();
   }
 
   [[noreturn]] void end_by_signal(int sig) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "screens.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tmux.hpp"
 
 namespace {
@@ -24,36 +26,29 @@ bool says_stopped(const e2e::Screen& s) {
       s, [](const std::string& row) { return row.find("Stopped") != std::string::npos; });
 }
 
-TEST(JobControl, CtrlZSuspendsAndFgRedrawsWithTheHalfTypedLine) {
-  Options options;
-  options.shell = true;
-  Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(e2e::literal_of({"$"})));
-  t.type(Tmux::program());
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
-  t.type("2");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
-  t.type("1.4");
-  const std::string before = pass_screen("21.4", reference_table("2", 100));
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.keys("C-z");
-  ASSERT_TRUE(t.wait_for(says_stopped, "the shell's word that the job stopped"));
-  EXPECT_FALSE(t.alternate_screen_on());
-  t.type("fg");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(before));
-  t.type("2");
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("21.42", 100))));
+// How many times text stands in out.
+std::size_t count_of(const std::string& out, std::string_view text) {
+  std::size_t n = 0;
+  for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + text.size()))
+    ++n;
+  return n;
 }
 
-TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
+struct Stop {
+  const char* name;
+  bool ctrl_z;  // else SIGSTOP from outside, which the program does not see coming
+};
+
+class JobControl : public testing::TestWithParam<Stop> {};
+
+// Brought back with the half-typed line, and the terminal's title stack as it was: every
+// title pushed on the way in is popped on the way out, however often it was taken over.
+TEST_P(JobControl, FgTakesTheTerminalBackAndRedrawsWithTheHalfTypedLine) {
   Options options;
   options.shell = true;
   Tmux t(options);
   ASSERT_TRUE(t.wait_for_screen(e2e::literal_of({"$"})));
+  t.start_recording();
   t.enter(Tmux::program());
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
   t.enter("2");
@@ -61,14 +56,33 @@ TEST(JobControl, StoppedFromOutsideThenFgTakesTheTerminalBackAndRedraws) {
   t.type("1.4");
   const std::string before = pass_screen("21.4", reference_table("2", 100));
   ASSERT_TRUE(t.wait_for_screen(before));
-  ASSERT_EQ(kill(t.foreground_pid(), SIGSTOP), 0);
+  if (GetParam().ctrl_z) {
+    t.keys("C-z");
+  } else {
+    ASSERT_EQ(kill(t.foreground_pid(), SIGSTOP), 0);
+  }
   ASSERT_TRUE(t.wait_for(says_stopped, "the shell's word that the job stopped"));
+  if (GetParam().ctrl_z) {
+    EXPECT_FALSE(t.alternate_screen_on());
+  }
   t.enter("fg");
   ASSERT_TRUE(t.wait_for_screen(before));
   t.type("2");  // echoed by the program alone, at the end of the line
   ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("2", 100))));
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("21.42", reference_table("21.42", 100))));
+  t.enter("*");
+  t.type("1");
+  ASSERT_TRUE(
+      t.wait_for([](const e2e::Screen& s) { return std::ranges::find(s, "21.42") != s.end(); },
+                 "the number left on the shell's screen"));
+  const std::string out = t.recorded();
+  EXPECT_GE(count_of(out, "\x1b[22;0t"), 1U);
+  EXPECT_EQ(count_of(out, "\x1b[22;0t"), count_of(out, "\x1b[23;0t"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, JobControl,
+                         testing::Values(Stop{"CtrlZ", true}, Stop{"SigstopFromOutside", false}),
+                         case_name);
 
 }  // namespace
