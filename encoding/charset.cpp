@@ -89,13 +89,14 @@ std::optional<std::string> sjis_from_eucjp(std::string_view one_char) {
 }
 
 std::string sjis_to_charset(std::string_view sjis, Charset charset) {
-  if (charset == Charset::ShiftJis) return std::string(sjis);
   std::string out;
   for (std::size_t i = 0; i < sjis.size();) {
     const auto len = static_cast<std::size_t>(sjis_char_length(sjis, i));
     const std::string_view one = sjis.substr(i, len);
     bool done = false;
-    if (charset == Charset::EucJp) {
+    if (charset == Charset::ShiftJis) {
+      if (wide_from_sjis(one)) out += one, done = true;
+    } else if (charset == Charset::EucJp) {
       if (auto euc = eucjp_from_sjis(one)) out += *euc, done = true;
     } else if (auto cp = wide_from_sjis(one)) {
       append_utf8(out, *cp);

@@ -65,6 +65,10 @@ TEST(Charset, TextKeepsItsWidthInEveryCharset) {
   EXPECT_EQ(encoding::sjis_to_charset(text, Charset::ShiftJis), text);
   EXPECT_EQ(encoding::sjis_to_charset(text, Charset::EucJp), "1.41\xA3\xB2\x8E\xB6??");
   EXPECT_EQ(encoding::sjis_to_charset(text, Charset::Utf8), "1.41２ｶ\u2170");
+  // A lead byte without its trail is no character in any of them: sent as it is, a Shift_JIS
+  // terminal would join it with the byte after it and shift the rest of the row.
+  for (const Charset charset : {Charset::ShiftJis, Charset::EucJp, Charset::Utf8})
+    EXPECT_EQ(encoding::sjis_to_charset("\x82 1", charset), "? 1") << static_cast<int>(charset);
 }
 
 }  // namespace
