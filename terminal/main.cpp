@@ -7,7 +7,6 @@
 
 #include "encoding/charset.hpp"
 #include "main/program.hpp"
-#include "terminal/locale.hpp"
 #include "terminal/options.hpp"
 #include "terminal/terminal.hpp"
 
@@ -19,7 +18,7 @@ namespace {
 [[noreturn]] void PsEND(textscreen::Terminal& terminal, const std::string& number) {
   terminal.close();
   if (number.empty()) std::exit(0);
-  const std::string line = encoding::sjis_to_charset(number, textscreen::terminal_charset()) + "\n";
+  const std::string line = encoding::sjis_to_charset(number, terminal.charset()) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) std::exit(0);
   std::fprintf(stderr, "squaring-aid: cannot write the number: %s\n", std::strerror(errno));

@@ -2,7 +2,7 @@
 //
 // A handler only writes the signal's number to a pipe, which the wait for a key polls beside
 // the terminal, so that no signal is lost between a look at the keys and the wait that follows.
-// The backend then acts on each in its own time, where ncurses may be called: a resize, a
+// The backend then acts on each in its own time, outside signal context: a resize, a
 // continue after a stop, or one of the signals whose default action ends the process, which
 // ends it by that same signal once the terminal is restored. An ending signal that was ignored
 // when the program started stays ignored, as nohup and a shell's background jobs expect.

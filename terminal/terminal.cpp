@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -60,7 +59,7 @@ bool check_environment(std::string& error) {
 // What a wait for input ended with.
 enum class Waited { Input, Signal, TimedOut, Closed };
 
-// The terminal's size, from the terminal; from the terminal type where it says nothing.
+// The terminal's size, from the terminal; 80x24 where it says nothing.
 std::pair<int, int> terminal_size() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
@@ -303,8 +302,7 @@ struct Terminal::Impl {
     caught.resized |= now.resized;
     caught.continued |= now.continued;
     caught.stop |= now.stop;
-    if (caught.ending == 0) caught.ending = now.ending;
-    if (caught.ending != 0) end_by_signal(caught.ending);
+    if (now.ending != 0) end_by_signal(now.ending);
   }
 
   void take_signals() {
@@ -432,5 +430,7 @@ void Terminal::refuse(const Canvas& canvas) { impl_->refuse(canvas); }
 void Terminal::close() { impl_->end(); }
 
 std::string Terminal::closed_reason() const { return impl_->closed_reason; }
+
+encoding::Charset Terminal::charset() const { return impl_->charset; }
 
 }  // namespace textscreen

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "encoding/charset.hpp"
 #include "screen/screen.hpp"
 
 namespace textscreen {
@@ -36,6 +37,8 @@ class Terminal : public Backend {
   void close();
   // Once read_key has given Closed: why, in a few words ("the terminal's input has ended").
   std::string closed_reason() const;
+  // The encoding the terminal's text is in.
+  encoding::Charset charset() const;
 
  private:
   struct Impl;
