@@ -222,8 +222,7 @@ struct Terminal::Impl {
         if (now == Waited::Input && !read_input()) return closed();
         if (now == Waited::Closed) return closed();
         if (now != Waited::TimedOut) continue;
-        show(shown, true);
-        ring_refusal();
+        show(shown);
         up_to_date = true;
       }
       // A character cut short waits for its rest however long it takes: its lead byte says
@@ -258,7 +257,6 @@ struct Terminal::Impl {
     if (now - last_refusal < kRefusalBellGap) return;
     last_refusal = now;
     out += caps.bel.empty() ? "\a" : caps.bel;
-    flush();
   }
 
   // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
@@ -278,10 +276,13 @@ struct Terminal::Impl {
     flush();
   }
 
-  void show(const Canvas& shown, bool with_cursor) {
+  // The screen brought up to date, with the cursor where the key is awaited, and the bell
+  // of a refused key after it, in the same write.
+  void show(const Canvas& shown) {
     canvas = &shown;
     take_signals();  // before drawing, so that a resize is not drawn at the old size
-    output->update(shown, with_cursor ? std::optional(cursor) : std::nullopt, out);
+    output->update(shown, cursor, out);
+    ring_refusal();
     flush();
   }
 
