@@ -198,23 +198,31 @@ std::size_t minimum_bytes(const std::vector<Shown>& screens, int colours) {
   return ideal.bytes;
 }
 
-// What the program writes for the pass.
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "output_bench: %s\n", what);
+  std::exit(1);
+}
+
+// What the program writes for the pass. A pass cut short would count as fewer bytes, so a
+// screen that never comes ends the benchmark instead.
 std::string one_pass(const std::string& program, const char* term, const Input& in) {
   const std::string prompt = encoding::sjis_to_utf8(squaring::prompt_text());
   bench::Child c = bench::spawn({program}, "", term);
   std::string out;
-  bench::read_until(c, out, prompt, 200);
+  if (!bench::read_until(c, out, prompt, 200)) fail("no first screen");
   if (!in.before.empty()) {
     bench::send(c, in.before + "\r");
     out.clear();
-    bench::read_until(
-        c, out, [](const std::string& s) { return s.find('\a') != std::string::npos; }, 300);
+    if (!bench::read_until(
+            c, out, [](const std::string& s) { return s.find('\a') != std::string::npos; }, 300))
+      fail("no table for the number before the pass");
   }
   bench::send(c, in.last + "\r");
   std::string pass;
-  bench::read_until(
-      c, pass, [](const std::string& s) { return std::count(s.begin(), s.end(), '\a') == 10; },
-      300);
+  if (!bench::read_until(
+          c, pass, [](const std::string& s) { return std::count(s.begin(), s.end(), '\a') == 10; },
+          300))
+    fail("the pass did not ring its ten bells");
   if (std::getenv("OUTPUT_BENCH_DUMP") != nullptr) std::fwrite(pass.data(), 1, pass.size(), stderr);
   bench::finish(c);
   return pass;

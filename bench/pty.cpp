@@ -56,10 +56,26 @@ std::string drain_until_exit(Child& c) {
   return out;
 }
 
-void send(const Child& c, const std::string& bytes) {
-  if (write(c.fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    std::perror("write to the pty");
-    std::exit(1);
+void send(const Child& c, const std::string& bytes, std::string* echoed) {
+  constexpr std::size_t kPiece = 4096;  // no more than a pty takes at once when it has room
+  for (std::size_t done = 0; done < bytes.size();) {
+    pollfd p{c.fd, static_cast<short>(POLLOUT | (echoed != nullptr ? POLLIN : 0)), 0};
+    if (poll(&p, 1, 10000) <= 0) {
+      std::fprintf(stderr, "the program takes no more keys\n");
+      std::exit(1);
+    }
+    if ((p.revents & POLLIN) != 0) {
+      char buf[4096];
+      const ssize_t n = read(c.fd, buf, sizeof buf);
+      if (n > 0) echoed->append(buf, static_cast<std::size_t>(n));
+    }
+    if ((p.revents & POLLOUT) == 0) continue;
+    const ssize_t n = write(c.fd, bytes.data() + done, std::min(kPiece, bytes.size() - done));
+    if (n < 0) {
+      std::perror("write to the pty");
+      std::exit(1);
+    }
+    done += static_cast<std::size_t>(n);
   }
 }
 

@@ -27,7 +27,10 @@ void finish(Child& c);
 // Waits for the program to end by itself; what it wrote meanwhile.
 std::string drain_until_exit(Child& c);
 
-void send(const Child& c, const std::string& bytes);
+// Writes bytes as keys. With `echoed`, what the program writes meanwhile is read into it, so
+// that a program answering each key (a bell for each refused one, say) cannot fill the pty
+// the other way while this waits for it to take the rest.
+void send(const Child& c, const std::string& bytes, std::string* echoed = nullptr);
 // Reads into out until done(out) holds, then on until nothing has come for quiet_ms. False
 // when ten seconds pass first or the program ends.
 bool read_until(const Child& c, std::string& out,

@@ -36,13 +36,13 @@ constexpr int kRounds = 51;
 
 struct Input {
   std::string label;
-  std::string before;       // typed and entered first: the table the pass follows
-  std::string digit;        // then this, and the pass is timed from its Enter
-  std::string before_row;   // the start of the last row of the first table
-  std::string last_row;     // and of the table the pass draws
-  std::string bc_file;      // the same ten squares for bc, and quit
-  std::string bc_lines;     // the ten squares as typed into a running bc
-  std::string last_square;  // what bc prints last for them
+  std::string before;      // typed and entered first: the table the pass follows
+  std::string digit;       // then this, and the pass is timed from its Enter
+  std::string before_row;  // the start of the last row of the first table
+  std::string last_row;    // and of the table the pass draws
+  std::string bc_file;     // the same ten squares for bc, and quit
+  std::string bc_lines;    // the ten squares as typed into a running bc; bc prints the last
+                           // of them as the program's last row shows it
 };
 
 std::string last_row_of(const std::string& typed) {
@@ -80,7 +80,6 @@ Input input(const std::string& label, const std::string& number, const std::stri
   in.last_row = last_row_of(in.before + "\r" + in.digit + "\r");
   in.bc_file = bc_program(number, dir, label);
   in.bc_lines = bc_squares(number);
-  in.last_square = in.last_row;  // bc prints the last square as the program shows it
   return in;
 }
 
@@ -102,8 +101,9 @@ void fail(const char* what) {
   std::exit(1);
 }
 
-// One pass of the program that runs for the whole benchmark; it is started over after.
-double our_pass(const Child& c, const Input& in) {
+// What comes before a steady pass: the number less its last digit entered, to its table,
+// then that digit typed, to its echo.
+void type_before_last(const Child& c, const Input& in) {
   std::string out;
   bench::send(c, in.before + "\r");
   if (!bench::read_until(c, out, table_shown(in.before_row), 20))
@@ -111,9 +111,16 @@ double our_pass(const Child& c, const Input& in) {
   out.clear();
   bench::send(c, in.digit);
   if (!bench::read_until(c, out, in.digit, 20)) fail("the digit was not echoed");
-  out.clear();
+}
+
+// One pass of the program that runs for the whole benchmark, timed from the Enter to the full
+// table: steady, after type_before_last, or pasted, the whole number and Enter in one go at an
+// empty prompt. Started over after.
+double our_pass(const Child& c, const Input& in, bool pasted) {
+  if (!pasted) type_before_last(c, in);
+  std::string out;
   const auto start = Clock::now();
-  bench::send(c, "\r");
+  bench::send(c, pasted ? in.before + in.digit + "\r" : "\r");
   if (!bench::read_until(c, out, table_shown(in.last_row))) fail("the table did not appear");
   const double ms = bench::milliseconds_since(start);
   out.clear();
@@ -126,27 +133,12 @@ double our_pass(const Child& c, const Input& in) {
   return ms;
 }
 
-// The whole number and Enter in one go at an empty prompt, timed to the full table.
-double our_pasted_pass(const Child& c, const Input& in) {
-  std::string out;
-  const auto start = Clock::now();
-  bench::send(c, in.before + in.digit + "\r");
-  if (!bench::read_until(c, out, table_shown(in.last_row))) fail("the pasted table did not appear");
-  const double ms = bench::milliseconds_since(start);
-  out.clear();
-  bench::send(c, "*\r9");
-  if (!bench::read_until(
-          c, out, [](const std::string& s) { return !s.empty(); }, 20))
-    fail("nothing shown on starting over");
-  return ms;
-}
-
 // The ten squares typed into the running bc, timed to the last of them and the prompt after.
 double bc_pass(const Child& bc, const Input& in) {
   std::string out;
   const auto start = Clock::now();
   bench::send(bc, in.bc_lines);
-  const std::string& last = in.last_square;
+  const std::string& last = in.last_row;
   if (!bench::read_until(bc, out, [&last](const std::string& s) {
         const std::size_t at = s.rfind(last);
         return at != std::string::npos && s.find("\x1b[?2004h", at) != std::string::npos;
@@ -155,13 +147,14 @@ double bc_pass(const Child& bc, const Input& in) {
   return bench::milliseconds_since(start);
 }
 
-// bc -q started on the pty as a user starts it, to its readline's first output.
-double bc_startup() {
+// From exec to the first output that `shown` accepts, for a program started on the pty as a
+// user starts it: ours to its first screen, bc -q to its readline's first output.
+double startup(const std::vector<std::string>& argv,
+               const std::function<bool(const std::string&)>& shown) {
   const auto start = Clock::now();
-  Child c = bench::spawn({"bc", "-q"});
+  Child c = bench::spawn(argv);
   std::string out;
-  if (!bench::read_until(c, out, [](const std::string& s) { return !s.empty(); }))
-    fail("no output from an interactive bc");
+  if (!bench::read_until(c, out, shown)) fail(("nothing shown by " + argv[0]).c_str());
   const double ms = bench::milliseconds_since(start);
   bench::finish(c);
   return ms;
@@ -176,16 +169,6 @@ double whole_process(const std::vector<std::string>& argv, const std::string& st
   const double ms = bench::milliseconds_since(start);
   if (out.find(expected) == std::string::npos)
     fail(("no " + expected + " from " + argv[0]).c_str());
-  return ms;
-}
-
-double our_startup(const std::string& program, const std::string& prompt) {
-  const auto start = Clock::now();
-  Child c = bench::spawn({program});
-  std::string out;
-  if (!bench::read_until(c, out, prompt)) fail("no first screen");
-  const double ms = bench::milliseconds_since(start);
-  bench::finish(c);
   return ms;
 }
 
@@ -235,14 +218,13 @@ Paste paste(const std::string& program, const std::string& prompt, char key,
   if (!bench::read_until(c, out, prompt, 50)) fail("no first screen");
   out.clear();
   const auto start = Clock::now();
-  bench::send(c, std::string(std::size_t{1} << 20, key) + after);
+  bench::send(c, std::string(std::size_t{1} << 20, key) + after, &out);
   if (!bench::read_until(c, out, shown)) fail("nothing after the paste");
   const double ms = bench::milliseconds_since(start);
   bench::finish(c);
   return {ms, static_cast<long>(std::count(out.begin(), out.end(), '\a'))};
 }
 
-// Ours beside the others, each with its ratio and the goal's figure where there is one.
 // The system calls of one pass under strace, from the read that brings its Enter to the wait
 // for the next key, and how many of them are write()s.
 struct Calls {
@@ -257,15 +239,11 @@ Calls system_calls(const std::string& program, const std::string& prompt, const 
   std::string out;
   if (!bench::read_until(c, out, prompt, 50)) fail("the program does not start under strace");
   const std::string last = pasted ? in.before + in.digit + "\r" : "\r";
-  if (!pasted) {
-    bench::send(c, in.before + "\r");
-    bench::read_until(c, out, table_shown(in.before_row), 50);
-    bench::send(c, in.digit);
-    bench::read_until(c, out, in.digit, 50);
-  }
+  if (!pasted) type_before_last(c, in);
   out.clear();
   bench::send(c, last);
-  bench::read_until(c, out, table_shown(in.last_row), 50);
+  if (!bench::read_until(c, out, table_shown(in.last_row), 50))
+    fail("the table did not appear under strace");
   bench::send(c, "*\r1");
   bench::drain_until_exit(c);
   std::ifstream in_log(log);
@@ -278,11 +256,15 @@ Calls system_calls(const std::string& program, const std::string& prompt, const 
     if (!counting) continue;
     ++calls.all;
     if (line.rfind("write(", 0) == 0) ++calls.writes;
-    if (line.rfind("poll([{fd=0", 0) == 0 && line.find("], 2, -1)") != std::string::npos) break;
+    if (line.rfind("poll([{fd=0", 0) == 0 && line.find("], 2, -1)") != std::string::npos)
+      return calls;
   }
+  fail(counting ? "no wait for the next key after the pass under strace"
+                : "the pass's Enter not found in strace's log");
   return calls;
 }
 
+// Ours beside the others, each with its ratio to them.
 void print_row(const std::string& what, double ours,
                const std::vector<std::pair<const char*, double>>& others) {
   std::printf("  %-20s ours %6.3f ms", what.c_str(), ours);
@@ -327,13 +309,15 @@ int main(int argc, char** argv) {
   bench::read_until(bc, out, "scale=100", 50);
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t i = 0; i < n; ++i) {
-      steady[i].push_back(our_pass(c, inputs[i]));
-      pasted[i].push_back(our_pasted_pass(c, inputs[i]));
+      steady[i].push_back(our_pass(c, inputs[i], false));
+      pasted[i].push_back(our_pass(c, inputs[i], true));
       bc_typed[i].push_back(bc_pass(bc, inputs[i]));
-      bc_file[i].push_back(whole_process({"bc", "-q"}, inputs[i].bc_file, inputs[i].last_square));
+      bc_file[i].push_back(whole_process({"bc", "-q"}, inputs[i].bc_file, inputs[i].last_row));
     }
-    start_ours.push_back(our_startup(program, prompt));
-    start_bc.push_back(bc_startup());
+    start_ours.push_back(startup({program}, [&prompt](const std::string& s) {
+      return s.find(prompt) != std::string::npos;
+    }));
+    start_bc.push_back(startup({"bc", "-q"}, [](const std::string& s) { return !s.empty(); }));
     start_bc_file.push_back(whole_process({"bc", "-q"}, quit_file));
     start_true.push_back(whole_process({"/bin/true"}, "/dev/null"));
   }
