@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "screen/glyphs.hpp"
-#include "screen/row_changes.hpp"
 
 namespace web {
 namespace {
@@ -47,7 +46,7 @@ void append_row(std::u32string& out, const Canvas& canvas, int row) {
 }  // namespace
 
 bool PageOutput::row_changed(const Canvas& canvas, int row) const {
-  return !shown_valid_ || textscreen::changed_columns(shown_, canvas, row).has_value();
+  return !shown_valid_ || shown_.row(row) != canvas.row(row);
 }
 
 std::u32string PageOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
