@@ -26,6 +26,7 @@
 #include "main/program.hpp"
 #include "pty.hpp"
 #include "screen/memory_backend.hpp"
+#include "screen/screen.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace registers {

@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "encoding/sjis.hpp"
-#include "screen/strings.hpp"
 
 namespace textscreen {
 

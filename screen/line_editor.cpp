@@ -7,8 +7,6 @@
 #include <string_view>
 
 #include "encoding/sjis.hpp"
-#include "encoding/utf8.hpp"
-#include "screen/strings.hpp"
 
 namespace textscreen {
 namespace {
@@ -108,9 +106,8 @@ class LineEditor {
 
   // The start of the character that ends at pos; 0 at the start.
   std::size_t boundary_before(std::size_t pos) const {
-    std::size_t boundary = 0;
-    for (std::size_t i = 0; i < pos; i += char_length(i)) boundary = i;
-    return boundary;
+    const auto last = encoding::sjis_last_char_length(std::string_view(text_).substr(0, pos));
+    return pos - static_cast<std::size_t>(last);
   }
 
   bool is_blank(std::size_t at) const {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/backend.hpp"
 #include "screen/keys.hpp"
-#include "screen/screen.hpp"
 
 namespace textscreen {
 

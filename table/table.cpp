@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "encoding/sjis.hpp"
-#include "screen/strings.hpp"
 
 namespace table {
 namespace {

@@ -8,6 +8,7 @@
 #include "main/help.hpp"
 #include "main/program.hpp"
 #include "screen/memory_backend.hpp"
+#include "screen/screen.hpp"
 
 namespace {
 
