@@ -9,6 +9,7 @@
 
 #include "tests/e2e/sgr.hpp"
 #include "tests/e2e/tmux.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -40,8 +41,6 @@ struct HelpCase {
   const char* key;  // tmux's name for it
   Place place;
 };
-
-void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpScreen : public testing::TestWithParam<HelpCase> {};
 
@@ -104,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                     HelpCase{"F1AtTheTooLongMessage", 80, 24, "F1", Place::TooLong},
                     HelpCase{"F1MidLineAt60x20", 60, 20, "F1", Place::MidLine},
                     HelpCase{"F1AtTheQuitPromptAt40x10", 40, 10, "F1", Place::QuitPrompt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/e2e/raw_pty.hpp"
 #include "tests/e2e/sgr.hpp"
 #include "tests/e2e/tmux.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -33,8 +34,6 @@ struct KeysCase {
   std::vector<Piece> pieces;
   std::string number;  // as printed at the end, in the locale's charset
 };
-
-void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
 class RawKeys : public testing::TestWithParam<KeysCase> {};
 
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"ModifiedKeyCutAfter500ms", "C.UTF-8", {{"12\x1b[1;5", 500}, {"C3"}}, "123"},
         // A mouse report in xterm's mode 1005, its column U+0100 in UTF-8, taken whole.
         KeysCase{"MouseReportWithUtf8Column", "C.UTF-8", {{"1\x1b[M \xc4\x80!2"}}, "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 TEST(RawEnd, NothingIsLeftForAnEmptyNumber) {
   RawPty t;

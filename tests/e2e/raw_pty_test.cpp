@@ -21,6 +21,7 @@
 
 #include "encoding/charset.hpp"
 #include "encoding/sjis.hpp"
+#include "tests/support/named_cases.hpp"
 #include "tests/support/texts.hpp"
 
 namespace {
@@ -129,8 +130,6 @@ struct Background {
   const char* highlight;
 };
 
-void PrintTo(const Background& b, std::ostream* os) { *os << b.name; }
-
 class BackgroundAnswer : public testing::TestWithParam<Background> {};
 
 TEST_P(BackgroundAnswer, ChoosesTheHighlightAndTypesNothing) {
@@ -162,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\\x1b[?62c", "38;5;136"},
                     Background{"Light256", "xterm-256color",
                                "\x1b]11;rgb:fdfd/f6f6/e3e3\x1b\\\x1b[?62c", "38;5;130"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------------------------------
 // The window's title: set where the terminal can put the user's own back, put back on the
@@ -212,8 +211,6 @@ struct Encoding {
   encoding::Charset charset;
 };
 
-void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
-
 class TerminalEncoding : public testing::TestWithParam<Encoding> {};
 
 TEST_P(TerminalEncoding, TheScreenIsWrittenInIt) {
@@ -233,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Encoding{"Utf8", "LC_ALL=C.UTF-8", encoding::Charset::Utf8},
                     Encoding{"ShiftJis", "LANG=ja_JP.SJIS", encoding::Charset::ShiftJis},
                     Encoding{"EucJp", "LC_ALL=ja_JP.eucJP", encoding::Charset::EucJp}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // ---------------------------------------------------------------------------------------
 // Sizes no drawing can hold, at start and by a resize: the program works on and ends cleanly.
@@ -244,8 +241,6 @@ struct Huge {
   int rows;
   bool at_start;
 };
-
-void PrintTo(const Huge& h, std::ostream* os) { *os << h.name; }
 
 class HugeSize : public testing::TestWithParam<Huge> {};
 
@@ -266,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HugeSize,
                                          Huge{"Rows32768ByResize", 80, 32768, false},
                                          Huge{"Cols65535ByResize", 65535, 24, false},
                                          Huge{"Both65535AtStart", 65535, 65535, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name);
 
 // ---------------------------------------------------------------------------------------
 // A terminal that takes no output: an ending signal still ends the program, which gives the

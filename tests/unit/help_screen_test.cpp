@@ -9,6 +9,7 @@
 #include "main/program.hpp"
 #include "screen/memory_backend.hpp"
 #include "screen/screen.hpp"
+#include "tests/support/named_cases.hpp"
 
 namespace {
 
@@ -43,8 +44,6 @@ struct HelpCase {
   int passes;          // I at the end
   int bells_after;     // rung after the page has gone: ten for each table
 };
-
-void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpKey : public testing::TestWithParam<HelpCase> {};
 
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The "1" that goes back is not the key that dismisses the message.
         HelpCase{"AtTheTooLongMessage", k40 + "\r", kF1, "1x1", squaring::Outcome::Ended, k40, 1,
                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // The input ending while the page is up ends the run as it would anywhere.
 TEST(HelpKey, InputEndingOnThePageEndsTheRun) {

@@ -142,8 +142,6 @@ struct CharsetCase {
   char32_t cp;        // U+FFFD for one the program's Shift_JIS cannot hold
 };
 
-void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
-
 class DecodeCharset : public testing::TestWithParam<CharsetCase> {};
 
 TEST_P(DecodeCharset, GivesOneKeyCutAnywhere) {
@@ -187,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"EucJpLeadF4", Charset::EucJp, "\xf4\xa1", U'堯'},
                     CharsetCase{"EucJpHalfWidthKatakana", Charset::EucJp, "\x8e\xb1", U'ｱ'},
                     CharsetCase{"EucJpJisX0212", Charset::EucJp, "\x8f\xb0\xa1", 0xFFFD}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name);
 
 // Bytes that cannot be a character of the charset stand for nothing, and a lead byte whose
 // next byte cannot follow it does not take that byte with it.
