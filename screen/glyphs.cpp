@@ -1,27 +1,36 @@
 #include "screen/glyphs.hpp"
 
-#include <string>
+#include <array>
 
 #include "encoding/sjis.hpp"
 #include "screen/widths.hpp"
 
 namespace textscreen {
 
-Glyph glyph_for(const Canvas& canvas, int col, int row) {
-  const Cell& cell = canvas.at(col, row);
-  if (cell.part == Cell::Part::Single) {
-    if (cell.byte >= 0x20 && cell.byte < 0x7F) return {static_cast<char32_t>(cell.byte)};
-    const auto wc = encoding::wide_from_sjis(std::string(1, static_cast<char>(cell.byte)));
+Glyph glyph_of(std::string_view one_char) {
+  if (one_char.size() == 1) {
+    const auto byte = static_cast<unsigned char>(one_char[0]);
+    if (byte >= 0x20 && byte < 0x7F) return {static_cast<char32_t>(byte)};
+    const auto wc = encoding::wide_from_sjis(one_char);
     if (wc && columns_of(*wc) == 1) return {*wc};
     return {};
   }
-  const std::string two{static_cast<char>(cell.byte),
-                        static_cast<char>(canvas.at(col + 1, row).byte)};
-  const auto wc = encoding::wide_from_sjis(two);
+  const auto wc = encoding::wide_from_sjis(one_char);
   const int width = wc ? columns_of(*wc) : -1;
   if (width == 2) return {*wc};
   if (width == 1) return {*wc, U' '};
   return {kPlaceholder, kPlaceholder};
+}
+
+Glyph glyph_for(const Canvas& canvas, int col, int row) {
+  const Cell& cell = canvas.at(col, row);
+  if (cell.part == Cell::Part::Single) {
+    const char byte = static_cast<char>(cell.byte);
+    return glyph_of(std::string_view(&byte, 1));
+  }
+  const std::array<char, 2> two{static_cast<char>(cell.byte),
+                                static_cast<char>(canvas.at(col + 1, row).byte)};
+  return glyph_of(std::string_view(two.data(), two.size()));
 }
 
 int glyph_columns(const Glyph& g) {

@@ -8,6 +8,8 @@
 // placeholder for each byte.
 #pragma once
 
+#include <string_view>
+
 #include "screen/canvas.hpp"
 
 namespace textscreen {
@@ -19,8 +21,12 @@ struct Glyph {
   char32_t second = 0;  // a second character for the second column of a two-byte cell, or 0
 };
 
+// The glyph for one character's Shift_JIS bytes, one or two as the canvas holds them: a lone
+// byte, or a lead and its trail. Widths are the program's own (widths.hpp), the same in every
+// locale and on every system.
+Glyph glyph_of(std::string_view one_char);
+
 // The glyph for the character that starts at (col, row); not for the trail half of one.
-// Widths are the program's own (widths.hpp), the same in every locale and on every system.
 Glyph glyph_for(const Canvas& canvas, int col, int row);
 
 // Columns the glyph takes on the terminal; always the character's byte count.

@@ -15,10 +15,10 @@
 #include <optional>
 #include <utility>
 
+#include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
 #include "terminal/locale.hpp"
 #include "terminal/signals.hpp"
-#include "terminal/size_notice.hpp"
 #include "terminal/terminal_output.hpp"
 #include "terminal/terminfo.hpp"
 

@@ -9,14 +9,13 @@
 #include "encoding/utf8.hpp"
 #include "screen/backend.hpp"
 #include "screen/glyphs.hpp"
-#include "terminal/size_notice.hpp"
+#include "screen/size_notice.hpp"
 
 namespace textscreen {
 namespace {
 
-// Colours of the view that the program never uses: the right-edge mark and the notice, in
-// reverse video, and a cell whose look on the terminal is no longer what it was drawn with.
-constexpr std::uint8_t kReverse = 0xFF;
+// A colour of the view that the program never uses, besides the cut mark's (which the notice
+// has too): a cell whose look on the terminal is no longer what it was drawn with.
 constexpr std::uint8_t kStale = 0xFE;
 // A gap of unchanged cells this short may be written again instead of moving over it.
 constexpr int kLongestGap = 8;
@@ -60,11 +59,7 @@ TerminalOutput::TerminalOutput(Terminfo& caps, encoding::Charset charset, Highli
 void TerminalOutput::resize(int columns, int lines) {
   columns_ = std::max(columns, 1);
   lines_ = std::max(lines, 1);
-  small_ = columns_ < kNeededCols || lines_ < kNeededRows;
-  view_cols_ = std::min(columns_, kCols);
-  view_rows_ = std::min(small_ ? lines_ - 1 : lines_, kRows);
-  top_ = std::clamp(top_, 0, kRows - view_rows_);
-  left_ = view_cols_ >= kNeededCols ? 0 : std::clamp(left_, 0, kCols - view_cols_);
+  view_.resize(columns_, lines_);
   fresh_ = true;
 }
 
@@ -96,45 +91,16 @@ void TerminalOutput::set_highlight(Highlight highlight) {
 
 void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor,
                             std::string& out) {
-  if (cursor) follow(*cursor);
+  if (cursor) view_.follow(*cursor);
   if (fresh_) start_afresh(out);
   Grid view{};
-  view_of(canvas, view);
-  for (int row = 0; row < view_rows_; ++row) update_row(view, row, out);
-  if (cursor && view_rows_ > 0) {
-    const int col = std::clamp(cursor->first - left_, 0, view_cols_ - 1);
-    const int row = std::clamp(cursor->second - top_, 0, view_rows_ - 1);
-    move(col, row, out);
+  for (int row = 0; row < view_.rows(); ++row) {
+    view[static_cast<std::size_t>(row)] = view_.row(canvas, row);
+    update_row(view, row, out);
   }
-}
-
-void TerminalOutput::follow(std::pair<int, int> cursor) {
-  // As near the top left as still shows the cursor: the prompt stays in view whenever it can.
-  const int row = cursor.second;
-  if (view_rows_ > 0) top_ = std::clamp(row - view_rows_ + 1, 0, kRows - view_rows_);
-  // On 80 columns or more the view starts at the left edge: the one column beyond is only
-  // ever the end of a long result row, which is marked as cut.
-  if (view_cols_ >= kNeededCols) return;
-  const int col = std::min(cursor.first, kLastInputColumn);
-  left_ = std::clamp(col - view_cols_ + 1, 0, kCols - view_cols_);
-}
-
-void TerminalOutput::view_of(const Canvas& canvas, Grid& view) const {
-  for (int row = 0; row < view_rows_; ++row) {
-    const auto& cells = canvas.row(top_ + row);
-    auto& seen = view[static_cast<std::size_t>(row)];
-    std::copy_n(cells.begin() + left_, view_cols_, seen.begin());
-    // Half a character at the left edge is no character.
-    if (seen[0].part == Cell::Part::Trail) seen[0] = Cell{};
-    const bool cut = std::any_of(cells.begin() + left_ + view_cols_, cells.end(),
-                                 [](const Cell& c) { return c.byte != ' '; });
-    // Over whatever stood in the last column, half of a two-byte character included, so that
-    // a cut number never reads as a whole one.
-    if (cut) {
-      const auto last = static_cast<std::size_t>(view_cols_ - 1);
-      if (seen[last].part == Cell::Part::Trail && last > 0) seen[last - 1] = Cell{};
-      seen[last] = Cell{'>', kReverse, Cell::Part::Single};
-    }
+  if (cursor && view_.rows() > 0) {
+    const auto [col, row] = view_.place(*cursor);
+    move(col, row, out);
   }
 }
 
@@ -145,7 +111,7 @@ void TerminalOutput::start_afresh(std::string& out) {
   cursor_col_ = 0;
   cursor_row_ = 0;
   fresh_ = false;
-  if (small_) draw_notice(out);
+  if (view_.small()) draw_notice(out);
 }
 
 void TerminalOutput::draw_notice(std::string& out) {
@@ -173,10 +139,10 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
   const auto& now = view[static_cast<std::size_t>(row)];
   auto& was = shown_[static_cast<std::size_t>(row)];
   // Most rows of an update have not changed at all.
-  const auto width = static_cast<std::size_t>(view_cols_);
+  const auto width = static_cast<std::size_t>(view_.cols());
   if (std::memcmp(now.data(), was.data(), width * sizeof(Cell)) == 0) return;
   int col = 0;
-  while (col < view_cols_) {
+  while (col < view_.cols()) {
     const auto c = static_cast<std::size_t>(col);
     if (now[c] == was[c]) {
       ++col;
@@ -187,15 +153,15 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
     // Where the rest of the row becomes blank, one erase does for the blanks. Erases are
     // sent in the plain look, so that a terminal which erases in the current background
     // (bce) erases to the default one like any other.
-    if (!caps_.el.empty() && std::all_of(now.begin() + col, now.begin() + view_cols_, blank)) {
-      int last = view_cols_ - 1;
+    if (!caps_.el.empty() && std::all_of(now.begin() + col, now.begin() + view_.cols(), blank)) {
+      int last = view_.cols() - 1;
       while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;
       const int blanks = last - col + 1;
       if (blanks > 0 && static_cast<std::size_t>(blanks) > caps_.el.size()) {
         move(col, row, out);
         set_look(kPlain, out);
         out += caps_.el;
-        std::fill(was.begin() + col, was.begin() + view_cols_, Cell{});
+        std::fill(was.begin() + col, was.begin() + view_.cols(), Cell{});
         return;
       }
     }
@@ -339,9 +305,7 @@ const std::string& TerminalOutput::encoded(const Row& cells, int col) {
   } else if (charset_ != encoding::Charset::Utf8) {
     bytes = encoding::sjis_to_charset(sjis, charset_);
   } else {
-    Canvas one;
-    one.write(0, 0, sjis, kNormal);
-    const Glyph g = glyph_for(one, 0, 0);
+    const Glyph g = glyph_of(sjis);
     encoding::append_utf8(bytes, g.first);
     if (g.second != 0) encoding::append_utf8(bytes, g.second);
   }

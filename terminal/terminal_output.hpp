@@ -22,6 +22,7 @@
 
 #include "encoding/charset.hpp"
 #include "screen/canvas.hpp"
+#include "screen/viewport.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace textscreen {
@@ -57,8 +58,6 @@ class TerminalOutput {
   using Row = std::array<Cell, kCols>;
   using Grid = std::array<Row, kRows>;
 
-  void follow(std::pair<int, int> cursor);
-  void view_of(const Canvas& canvas, Grid& view) const;
   void start_afresh(std::string& out);
   void draw_notice(std::string& out);
   void update_row(const Grid& view, int row, std::string& out);
@@ -79,11 +78,7 @@ class TerminalOutput {
 
   int columns_ = 80;  // the terminal's size
   int lines_ = 24;
-  int view_cols_ = 0;  // the part of the canvas it shows, from (left_, top_)
-  int view_rows_ = 0;
-  int left_ = 0;
-  int top_ = 0;
-  bool small_ = false;   // the notice is on the last row
+  Viewport view_;        // the part of the canvas it shows
   bool fresh_ = true;    // the terminal is to be cleared and drawn whole at the next update
   Grid shown_{};         // what the terminal shows at each of the view's cells
   int cursor_col_ = -1;  // where the terminal's cursor is, -1 where not known

@@ -168,8 +168,10 @@ struct Console::Impl {
     cursor_info.bVisible = FALSE;
     SetConsoleCursorInfo(h.buffer, &cursor_info);
     const Size window = size();
+    const std::optional<std::pair<int, int>> follow =
+        with_cursor ? std::optional(cursor) : std::nullopt;
     if (escapes) {
-      for (const Piece& piece : output.update(*canvas, window)) {
+      for (const Piece& piece : output.update(*canvas, window, follow)) {
         // The console's cursor goes to the piece's row first, where its own bookkeeping
         // expects the text: a console that keeps the escape sequences as text (wine's) then
         // never wraps or scrolls because of them.
@@ -177,41 +179,42 @@ struct Console::Impl {
         write(h.buffer, piece.text);
       }
     } else {
-      write_cells(h.buffer, window);
+      write_cells(h.buffer, output.cells(*canvas, window, follow));
     }
     if (!with_cursor) return;
-    const int col = std::clamp(cursor.first, 0, std::max(window.cols - 1, 0));
-    const auto row = static_cast<SHORT>(cursor.second);
+    // Where the view shows the cursor's cell.
+    const auto [col, row] = output.cursor_place(cursor);
     if (escapes) {
       // The cursor's place as an escape sequence too, for a console that passes them on to a
       // terminal of its own and moves that terminal's cursor relative to where it thinks it
       // is (wine's). Written where it fits on the row, so that it never wraps there.
       const std::u16string place = cursor_position(col, row);
       const int room = std::max(window.cols - static_cast<int>(place.size()), 0);
-      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(std::min(col, room)), row});
+      SetConsoleCursorPosition(
+          h.buffer, COORD{static_cast<SHORT>(std::min(col, room)), static_cast<SHORT>(row)});
       write(h.buffer, place);
     } else {
-      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(col), row});
+      SetConsoleCursorPosition(h.buffer, COORD{static_cast<SHORT>(col), static_cast<SHORT>(row)});
     }
     cursor_info.bVisible = TRUE;
     SetConsoleCursorInfo(h.buffer, &cursor_info);
   }
 
-  // The whole screen as cells, for a console without escape sequences.
-  void write_cells(HANDLE buffer, Size window) const {
-    const int cols = std::min(window.cols, textscreen::kCols);
-    if (cols <= 0) return;
+  // The whole window as cells, for a console without escape sequences.
+  static void write_cells(HANDLE buffer, const std::vector<std::vector<ConsoleCell>>& rows) {
+    if (rows.empty() || rows.front().empty()) return;
+    const auto cols = static_cast<SHORT>(rows.front().size());
+    const auto height = static_cast<SHORT>(rows.size());
     std::vector<CHAR_INFO> cells;
-    for (int row = 0; row < textscreen::kRows; ++row)
-      for (const ConsoleCell& cell : ConsoleOutput::cells(*canvas, row, cols)) {
+    for (const auto& row : rows)
+      for (const ConsoleCell& cell : row) {
         CHAR_INFO info{};
         info.Char.UnicodeChar = static_cast<WCHAR>(cell.ch);
         info.Attributes = cell.attributes;
         cells.push_back(info);
       }
-    SMALL_RECT region{0, 0, static_cast<SHORT>(cols - 1), textscreen::kRows - 1};
-    WriteConsoleOutputW(buffer, cells.data(), COORD{static_cast<SHORT>(cols), textscreen::kRows},
-                        COORD{0, 0}, &region);
+    SMALL_RECT region{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(height - 1)};
+    WriteConsoleOutputW(buffer, cells.data(), COORD{cols, height}, COORD{0, 0}, &region);
   }
 
   void repaint() {

@@ -10,14 +10,21 @@
 //
 // Where the console cannot take escape sequences (the legacy console of Windows 10), cells()
 // gives each row as the console's own cells, a two-cell character as its two halves.
+//
+// Both show the same view of the canvas: on a window smaller than 80x24 the part that holds
+// the cursor, with the notice on the window's last row, as on a terminal.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/canvas.hpp"
+#include "screen/viewport.hpp"
 
 namespace windows {
 
@@ -66,23 +73,31 @@ class ConsoleOutput {
   static constexpr std::u16string_view kLeave = u"\x1b[?7h\x1b[?1049l";
 
   // The pieces that bring the console up to date with the canvas, for a console window of the
-  // given size. A row that goes on past the window's right edge ends in a ">" in reverse video
-  // there; a window smaller than 80x24 gets a notice on its last row saying so.
-  std::vector<Piece> update(const textscreen::Canvas& canvas, Size size);
+  // given size. With a cursor position (column, row) of the canvas the view moves to show it;
+  // without one it stays where it was. A row that goes on past the window's right edge ends in
+  // a ">" in reverse video there; a window smaller than 80x24 gets a notice on its last row
+  // saying so.
+  std::vector<Piece> update(const textscreen::Canvas& canvas, Size size,
+                            std::optional<std::pair<int, int>> cursor = {});
   // The console's contents are unknown (after a resize or Ctrl-L): the next update sends all.
   void forget() { shown_valid_ = false; }
 
-  // Row row of the canvas as the console's own cells, cut to cols columns as update() cuts it.
-  static std::vector<ConsoleCell> cells(const textscreen::Canvas& canvas, int row, int cols);
+  // The whole window as the console's own cells, row by row, each as wide as the window
+  // (at most the canvas): the same view, cut mark and notice as update() sends.
+  std::vector<std::vector<ConsoleCell>> cells(const textscreen::Canvas& canvas, Size size,
+                                              std::optional<std::pair<int, int>> cursor = {});
+
+  // Where the cursor (column, row) of the canvas is in the window, as the last update or
+  // cells() showed it.
+  std::pair<int, int> cursor_place(std::pair<int, int> cursor) const { return view_.place(cursor); }
 
  private:
-  textscreen::Canvas shown_;  // the canvas as the console was last sent it
+  textscreen::Viewport view_;  // the part of the canvas the window shows
+  // The view's rows as the console was last sent them.
+  std::array<textscreen::Viewport::Row, textscreen::kRows> shown_{};
   Size shown_size_;
   bool shown_valid_ = false;  // false until the first update, and after forget()
   bool entered_ = false;      // kEnter has been sent
 };
-
-// The notice on the last row of a console window smaller than the screen, in UTF-8.
-std::string size_notice(Size size);
 
 }  // namespace windows

@@ -12,8 +12,8 @@
 
 #include "encoding/sjis.hpp"
 #include "main/program.hpp"
+#include "screen/size_notice.hpp"
 #include "table/table.hpp"
-#include "terminal/size_notice.hpp"
 
 namespace {
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "encoding/sjis.hpp"
+#include "screen/size_notice.hpp"
+#include "tests/support/texts.hpp"
 
 namespace {
 
@@ -121,7 +124,7 @@ TEST(ConsoleOutput, ASmallWindowGetsTheNoticeOnItsLastRow) {
   EXPECT_TRUE(notice.starts_with(u"\x1b[20;1H\x1b[0m\x1b[2K\x1b[20;1H\x1b[0;7m")) << notice.size();
   EXPECT_NE(notice.find(u"80x24"), std::u16string::npos);
   EXPECT_NE(notice.find(u"60x20"), std::u16string::npos);
-  EXPECT_EQ(windows::size_notice(Size{60, 20}),
+  EXPECT_EQ(textscreen::size_notice(60, 20),
             "画面が小さすぎます（80x24 以上が必要、いまは 60x20）");
   // A window too narrow for the whole notice gets as much as fits, no half character.
   ConsoleOutput narrow;
@@ -135,7 +138,10 @@ TEST(ConsoleOutput, CellsForALegacyConsoleGiveTwoCellCharactersBothHalves) {
   canvas.write(2, 0, sjis("○"), kNormal);
   canvas.write(4, 0, "7", kNormal);
   canvas.write(0, 1, std::string(81, '9'), kNormal);
-  const auto cells = ConsoleOutput::cells(canvas, 0, 80);
+  ConsoleOutput output;
+  const auto window = output.cells(canvas, Size{80, 24});
+  ASSERT_EQ(window.size(), 24U);
+  const auto& cells = window[0];
   ASSERT_EQ(cells.size(), 80U);
   using windows::ConsoleCell;
   EXPECT_EQ(cells[0], (ConsoleCell{u'２', windows::kAttrHighlight | windows::kAttrLeading}));
@@ -144,9 +150,77 @@ TEST(ConsoleOutput, CellsForALegacyConsoleGiveTwoCellCharactersBothHalves) {
   EXPECT_EQ(cells[3], (ConsoleCell{u' ', windows::kAttrNormal}));
   EXPECT_EQ(cells[4], (ConsoleCell{u'7', windows::kAttrNormal}));
   EXPECT_EQ(cells[5], (ConsoleCell{u' ', windows::kAttrNormal}));
-  const auto cut = ConsoleOutput::cells(canvas, 1, 80);
+  const auto& cut = window[1];
   EXPECT_EQ(cut[78], (ConsoleCell{u'9', windows::kAttrNormal}));
   EXPECT_EQ(cut[79], (ConsoleCell{u'>', windows::kAttrNormal | windows::kAttrReverse}));
+}
+
+// The text a console shows of a row: its pieces' characters without their escape sequences,
+// blanks left out as the pieces leave them out.
+std::u16string row_text(const std::vector<Piece>& pieces, int row) {
+  std::u16string text;
+  for (const Piece& p : pieces) {
+    if (p.row != row) continue;
+    for (std::size_t i = 0; i < p.text.size(); ++i) {
+      if (p.text[i] != u'\x1b') {
+        text += p.text[i];
+        continue;
+      }
+      i += 2;  // past "ESC[" and its parameters, to the final byte
+      while (i < p.text.size() && p.text[i] >= u'0' && p.text[i] <= u'?') ++i;
+    }
+  }
+  return text;
+}
+
+// On a window smaller than the screen, the quit prompt on the canvas's last row is in the
+// view, above the notice, and the cursor after it is inside the window: by escape sequences
+// and by the legacy console's cells alike.
+TEST(ConsoleOutput, ASmallWindowFollowsTheCursorToTheQuitPrompt) {
+  struct Case {
+    Size size;
+    int left;  // the view's first column, the canvas's cursor being at column 51
+  };
+  const std::u16string prompt = u"はじめに＝９）";
+  for (const Case& c : {Case{{80, 20}, 0}, Case{{60, 20}, 0}, Case{{40, 10}, 12}}) {
+    SCOPED_TRACE(std::to_string(c.size.cols) + "x" + std::to_string(c.size.rows));
+    Canvas canvas = blank();
+    canvas.write(0, 0, sjis(kPrompt.c_str()), kNormal);
+    const int end = canvas.write(0, 23, sjis(kQuit.c_str()), kNormal);
+    ASSERT_EQ(end, 51);
+    const std::pair cursor{end, 23};
+    const int view_last = c.size.rows - 2;  // the row above the notice
+
+    ConsoleOutput output;
+    const auto pieces = output.update(canvas, c.size, cursor);
+    EXPECT_NE(row_text(pieces, view_last).find(prompt), std::u16string::npos);
+    EXPECT_NE(row_text(pieces, c.size.rows - 1).find(u"80x24"), std::u16string::npos);
+    for (const Piece& p : pieces) EXPECT_LT(p.row, c.size.rows);
+    const auto [col, row] = output.cursor_place(cursor);
+    EXPECT_EQ(col, end - c.left);
+    EXPECT_EQ(row, view_last);
+    EXPECT_LT(col, c.size.cols);
+
+    // Without a cursor, as for a bell, the view stays where the cursor took it.
+    EXPECT_TRUE(output.update(canvas, c.size).empty());
+    // Back at the top: the rows that now show something else are sent again, the prompt's
+    // row among them.
+    const auto back = output.update(canvas, c.size, std::pair{0, 1});
+    EXPECT_NE(row_text(back, 0).find(u"２乗する数"), std::u16string::npos);
+    EXPECT_EQ(output.cursor_place({0, 1}), std::pair(0, 1));
+
+    ConsoleOutput legacy;
+    const auto window = legacy.cells(canvas, c.size, cursor);
+    ASSERT_EQ(window.size(), static_cast<std::size_t>(c.size.rows));
+    std::u16string shown;
+    for (const auto& cell : window[static_cast<std::size_t>(view_last)])
+      if ((cell.attributes & windows::kAttrTrailing) == 0) shown += cell.ch;
+    EXPECT_NE(shown.find(prompt), std::u16string::npos);
+    EXPECT_EQ(window.back()[0],
+              (windows::ConsoleCell{
+                  u'画', windows::kAttrNormal | windows::kAttrReverse | windows::kAttrLeading}));
+    EXPECT_EQ(legacy.cursor_place(cursor), std::pair(col, row));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "terminal/size_notice.hpp"
+#include "screen/size_notice.hpp"
 
 namespace textscreen {
 
