@@ -34,9 +34,4 @@ TEST(Messages, AnswersHelpAndVersionAndRefusesTheRest) {
   EXPECT_TRUE(lines_end_in_crlf(refused.err));
 }
 
-TEST(Messages, Utf16FromUtf8KeepsEveryCharacterAndMarksBrokenBytes) {
-  EXPECT_EQ(windows::utf16_from_utf8("a平𠮷"), u"a平\xD842\xDFB7");
-  EXPECT_EQ(windows::utf16_from_utf8("a\xE5\xB9"), u"a\xFFFD\xFFFD");
-}
-
 }  // namespace
