@@ -31,7 +31,9 @@ TEST(Utf16, ToUtf8JoinsPairsAndMarksHalves) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(utf8_from_utf16(c.utf16), c.utf8) << c.utf8;
-    if (c.whole) EXPECT_EQ(utf16_from_utf8(c.utf8), c.utf16) << c.utf8;
+    if (c.whole) {
+      EXPECT_EQ(utf16_from_utf8(c.utf8), c.utf16) << c.utf8;
+    }
   }
 }
 
