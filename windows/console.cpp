@@ -43,10 +43,13 @@ Held& held() {
   return h;
 }
 
+// wchar_t is UTF-16 here, as char16_t is, so each piece goes to the console without a copy.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
 void write(HANDLE buffer, std::u16string_view text) {
-  const std::wstring wide(text.begin(), text.end());  // wchar_t is UTF-16 here
   DWORD written = 0;
-  WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  WriteConsoleW(buffer, reinterpret_cast<const wchar_t*>(text.data()),
+                static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 // Puts the console back, once; the caller holds the lock.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "encoding/utf16.hpp"
 #include "encoding/utf8.hpp"
 
 namespace windows {
@@ -51,9 +52,6 @@ std::string_view sequence_for(std::uint16_t virtual_key) {
   }
 }
 
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 bool KeyTranslator::is_ctrl_c(const ConsoleKey& key) { return key.down && key.ch == 0x03; }
@@ -63,14 +61,14 @@ std::string KeyTranslator::bytes_for(const ConsoleKey& key) {
   std::string one;
   if (key.ch == 0) {
     one = sequence_for(key.virtual_key);
-  } else if (is_high_surrogate(key.ch)) {
+  } else if (encoding::is_high_surrogate(key.ch)) {
     high_surrogate_ = key.ch;
     return {};
   } else {
     char32_t c = key.ch;
-    if (is_low_surrogate(key.ch)) {
+    if (encoding::is_low_surrogate(key.ch)) {
       if (high_surrogate_ == 0) return {};  // half a character is no key
-      c = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (key.ch - 0xDC00);
+      c = encoding::join_surrogates(high_surrogate_, key.ch);
     }
     // Alt with a key, as a terminal sends it; AltGr is Ctrl and Alt together, and types the
     // character.

@@ -5,11 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/utf16.hpp"
 #include "main/program.hpp"
 #include "windows/console.hpp"
 #include "windows/messages.hpp"
 
 namespace {
+
+// The console takes UTF-16 as wchar_t, which is char16_t's size here: the text is handed over
+// as it is, without a copy.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 // Text for the user, from UTF-8: as UTF-16 to a console, whatever its code page, and as the
 // UTF-8 bytes themselves to a file or a pipe. False when it could not be written.
@@ -18,10 +23,9 @@ bool put(DWORD which, std::string_view utf8) {
   DWORD mode = 0;
   DWORD written = 0;
   if (GetConsoleMode(handle, &mode) != 0) {
-    const std::u16string text = windows::utf16_from_utf8(utf8);
-    const std::wstring wide(text.begin(), text.end());
-    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
-           0;
+    const std::u16string text = encoding::utf16_from_utf8(utf8);
+    return WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(text.data()),
+                         static_cast<DWORD>(text.size()), &written, nullptr) != 0;
   }
   return WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) != 0 &&
          written == utf8.size();

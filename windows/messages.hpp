@@ -18,7 +18,4 @@ struct Answer {
 // --help or /? (0), --version (0), or anything else, refused (2).
 Answer answer_for(std::u16string_view arg);
 
-// UTF-8 as UTF-16; a byte that is not part of a whole character becomes U+FFFD.
-std::u16string utf16_from_utf8(std::string_view utf8);
-
 }  // namespace windows

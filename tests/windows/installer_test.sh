@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a Windows user is handed: the zip holds the .exe, README.txt and LICENSE.txt, the texts
 # as Notepad reads them (UTF-8 with a byte order mark, CR LF); the installer, run silently
-# (/S) under wine, puts them in the user's programs with a Start-menu entry, and the
-# uninstaller takes everything away again.
+# (/S) under wine, puts them in the user's programs with Start-menu entries for the program
+# and its README, and the uninstaller takes everything away again.
 #   tests/windows/installer_test.sh SETUP.EXE ZIP WINEPREFIX
 set -euo pipefail
 setup=$(realpath "$1")
@@ -31,22 +31,31 @@ echo "zip: squaring-aid.exe, README.txt and LICENSE.txt, the texts UTF-8 with BO
 "$wine_run" "$prefix" "$setup" /S
 users=$prefix/drive_c/users/$(id -un)
 dir=$users/AppData/Local/Programs/squaring-aid
-link=$users/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/squaring-aid.lnk
+menu=$users/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
+links=("$menu/squaring-aid.lnk" "$menu/squaring-aid README.lnk")
 for f in squaring-aid.exe README.txt LICENSE.txt Uninstall.exe; do
   [[ -f $dir/$f ]] || fail "the installer left no $f in $dir"
 done
-[[ -f $link ]] || fail "no Start-menu entry at $link"
+for link in "${links[@]}"; do
+  [[ -f $link ]] || fail "no Start-menu entry at $link"
+done
 cmp -s "$dir/squaring-aid.exe" "$work/unzipped/squaring-aid.exe" || fail "the installed .exe differs"
 version=$("$wine_run" "$prefix" "$dir/squaring-aid.exe" --version | tr -d '\r')
 [[ $version == "squaring-aid "* ]] || fail "the installed program answers '$version'"
-echo "installer /S: the program, its texts, the uninstaller and the Start-menu entry; it runs"
+echo "installer /S: the program, its texts, the uninstaller and both Start-menu entries; it runs"
 
 # The uninstaller copies itself away and goes on from there, so its end is waited for.
 "$wine_run" "$prefix" "$dir/Uninstall.exe" /S
+gone() {
+  [[ ! -e $dir ]] || return 1
+  for link in "${links[@]}"; do [[ ! -e $link ]] || return 1; done
+}
 for _ in $(seq 300); do
-  [[ ! -e $dir && ! -e $link ]] && break
+  gone && break
   sleep 0.1
 done
-[[ ! -e $dir ]] || fail "the uninstaller left $(ls "$dir" | xargs)"
-[[ ! -e $link ]] || fail "the uninstaller left the Start-menu entry"
+[[ ! -e $dir ]] || fail "the uninstaller left $dir:$(find "$dir" -mindepth 1 -printf ' %P')"
+for link in "${links[@]}"; do
+  [[ ! -e $link ]] || fail "the uninstaller left the Start-menu entry $link"
+done
 echo "uninstaller /S: all of it gone"

@@ -34,9 +34,25 @@ TEST(Messages, AnswersHelpAndVersionAndRefusesTheRest) {
   EXPECT_TRUE(lines_end_in_crlf(refused.err));
 }
 
-TEST(Messages, Utf16FromUtf8KeepsEveryCharacterAndMarksBrokenBytes) {
-  EXPECT_EQ(windows::utf16_from_utf8("a平𠮷"), u"a平\xD842\xDFB7");
-  EXPECT_EQ(windows::utf16_from_utf8("a\xE5\xB9"), u"a\xFFFD\xFFFD");
+// The usage names the keys that work in the console, F1 among them, and every line fits a
+// console of 80 columns without wrapping.
+TEST(Messages, UsageTellsTheKeysAndFitsEightyColumns) {
+  const std::string usage = windows::answer_for(u"--help").out;
+  for (const char* part : {"- を入力して Enter", "* を入力して Enter", "F1（または Ctrl-G）",
+                           "-, then Enter", "*, then Enter", "F1 (or Ctrl-G)", "Ctrl-C"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = usage.substr(start, end - start);
+    int columns = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const auto lead = static_cast<unsigned char>(line[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      columns += length >= 3 ? 2 : 1;  // the usage's three-byte characters are all wide
+      i += length;
+    }
+    EXPECT_LE(columns, 79) << line;
+  }
 }
 
 }  // namespace
