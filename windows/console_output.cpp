@@ -4,6 +4,7 @@
 #include <array>
 
 #include "encoding/sjis.hpp"
+#include "encoding/utf16.hpp"
 #include "screen/glyphs.hpp"
 #include "screen/size_notice.hpp"
 
@@ -15,16 +16,6 @@ using textscreen::Cell;
 
 void append_ascii(std::u16string& out, std::string_view ascii) {
   for (char c : ascii) out += static_cast<char16_t>(c);
-}
-
-void append_utf16(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-  } else {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  }
 }
 
 void append_position(std::u16string& out, int col, int row) { out += cursor_position(col, row); }
@@ -63,8 +54,8 @@ textscreen::Glyph glyph_at(const Row& cells, int col) {
 }
 
 void append_glyph(std::u16string& out, const textscreen::Glyph& g) {
-  append_utf16(out, g.first);
-  if (g.second != 0) append_utf16(out, g.second);
+  encoding::append_utf16(out, g.first);
+  if (g.second != 0) encoding::append_utf16(out, g.second);
 }
 
 Piece erase_row(int row) {
