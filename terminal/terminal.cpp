@@ -67,12 +67,10 @@ std::pair<int, int> terminal_size() {
   return {kNeededCols, kNeededRows};
 }
 
-// The highlight before the terminal has said anything of its background.
-Highlight first_highlight(const Terminfo& caps) {
-  // Set and not empty, NO_COLOR asks for no colour at all.
+// Set and not empty, NO_COLOR asks for no colour at all.
+bool no_colour_asked() {
   const char* no_colour = std::getenv("NO_COLOR");
-  if ((no_colour != nullptr && *no_colour != '\0') || caps.colors < 8) return Highlight::None;
-  return caps.colors >= 256 ? Highlight::Dark256 : Highlight::Magenta;
+  return no_colour != nullptr && *no_colour != '\0';
 }
 
 // The terminal's mode as the program found it, and the bytes that give the screen back; kept
@@ -140,7 +138,8 @@ struct Terminal::Impl {
     const char* term_env = std::getenv("TERM");  // set, as check_environment() found
     const std::string term = term_env != nullptr ? term_env : "";
     if (!caps.load(term, error)) return false;
-    const Highlight highlight = first_highlight(caps);
+    // Until the terminal has said anything of its background.
+    const Highlight highlight = highlight_for(caps.colors, no_colour_asked(), std::nullopt);
     output.emplace(caps, charset, highlight);
     const auto [columns, lines] = terminal_size();
     output->resize(columns, lines);
@@ -401,11 +400,7 @@ struct Terminal::Impl {
     }
     const auto dark = background.feed(bytes);
     if (!dark) return;
-    const bool many = caps.colors >= 256;
-    if (*dark)
-      output->set_highlight(many ? Highlight::Dark256 : Highlight::Yellow);
-    else
-      output->set_highlight(many ? Highlight::Light256 : Highlight::Magenta);
+    output->set_highlight(highlight_for(caps.colors, false, dark));
   }
 };
 

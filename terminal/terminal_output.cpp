@@ -63,6 +63,12 @@ void TerminalOutput::resize(int columns, int lines) {
   fresh_ = true;
 }
 
+Highlight highlight_for(int colours, bool no_colour, std::optional<bool> dark) {
+  if (no_colour || colours < 8) return Highlight::None;
+  if (colours >= 256) return dark.value_or(true) ? Highlight::Dark256 : Highlight::Light256;
+  return dark.value_or(false) ? Highlight::Yellow : Highlight::Magenta;
+}
+
 void TerminalOutput::set_highlight(Highlight highlight) {
   highlight_ = highlight;
   Parameterised setaf(caps_.setaf);
@@ -141,6 +147,9 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
   // Most rows of an update have not changed at all.
   const auto width = static_cast<std::size_t>(view_.cols());
   if (std::memcmp(now.data(), was.data(), width * sizeof(Cell)) == 0) return;
+  // The row is blank from here to its end.
+  int blank_from = view_.cols();
+  while (blank_from > 0 && blank(now[static_cast<std::size_t>(blank_from) - 1])) --blank_from;
   int col = 0;
   while (col < view_.cols()) {
     const auto c = static_cast<std::size_t>(col);
@@ -153,7 +162,7 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
     // Where the rest of the row becomes blank, one erase does for the blanks. Erases are
     // sent in the plain look, so that a terminal which erases in the current background
     // (bce) erases to the default one like any other.
-    if (!caps_.el.empty() && std::all_of(now.begin() + col, now.begin() + view_.cols(), blank)) {
+    if (!caps_.el.empty() && col >= blank_from) {
       int last = view_.cols() - 1;
       while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;
       const int blanks = last - col + 1;

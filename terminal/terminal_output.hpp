@@ -36,6 +36,10 @@ enum class Highlight {
   Light256  // palette colour 130, on a light background
 };
 
+// The highlight for a terminal of so many colours, whose background is dark, light or not
+// known (yet); no colour at all where the user asked for none (NO_COLOR).
+Highlight highlight_for(int colours, bool no_colour, std::optional<bool> dark);
+
 class TerminalOutput {
  public:
   TerminalOutput(Terminfo& caps, encoding::Charset charset, Highlight highlight);

@@ -298,9 +298,7 @@ TEST_P(WriterAgainstEmulator, EveryUpdateLeavesTheCanvasOnTheTerminal) {
   std::string error;
   ASSERT_TRUE(caps.load(p.term, error)) << error;
   if (p.without_xenl) caps.xenl = false;
-  const Highlight highlight = caps.colors >= 256 ? Highlight::Dark256
-                              : caps.colors >= 8 ? Highlight::Magenta
-                                                 : Highlight::None;
+  const Highlight highlight = textscreen::highlight_for(caps.colors, false, std::nullopt);
   TerminalOutput output(caps, encoding::Charset::Utf8, highlight);
   // The bottom right cell of a terminal that wraps at once, and cannot be told not to, is
   // never written: writing it would scroll the screen.
