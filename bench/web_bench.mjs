@@ -11,14 +11,13 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { enter, siteDir, start, table, waitForRow } from '../tests/web/browser.mjs';
+import { PROMPT, enter, siteDir, start, table, waitForRow } from '../tests/web/browser.mjs';
 
 const LOADS = Number(process.env.LOADS ?? 7);
 const ROUNDS = Number(process.env.ROUNDS ?? 20);
 // √2 to 19 places, each Enter bringing a whole new table.
 const WALK = ['1.', ...'4142135623730950488'];
 const BUDGET_KB = 300;
-const PROMPT = '          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）';
 const FRAME_MS = 1000 / 60;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

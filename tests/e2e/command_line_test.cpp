@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tmux.hpp"
 #include "tests/support/named_cases.hpp"
 
 namespace {
@@ -123,14 +124,7 @@ TEST(CommandLineHelp, TellsBothLanguagesTheKeysAndTheManual) {
   std::size_t start = 0;
   for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string line = r.out.substr(start, end - start);
-    int columns = 0;
-    for (std::size_t i = 0; i < line.size();) {
-      const auto lead = static_cast<unsigned char>(line[i]);
-      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      columns += length >= 3 ? 2 : 1;  // the usage's three-byte characters are all wide
-      i += length;
-    }
-    EXPECT_LE(columns, 79) << line;
+    EXPECT_LE(e2e::terminal_columns(line), 79U) << line;
   }
 }
 

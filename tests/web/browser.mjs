@@ -21,6 +21,8 @@ export const artifactDir = process.env.ARTIFACT_DIR ??
   join(here, '..', '..', 'build-web', 'tests', 'web', 'artifacts');
 // The browser the tests run in: chromium (the default) or firefox.
 export const engine = process.env.ENGINE ?? 'chromium';
+// The program's first row, the prompt, as the page shows it.
+export const PROMPT = '          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）';
 
 function executable(name, setting) {
   const path = process.env[setting] ?? execFileSync('sh', ['-c', `command -v ${name} || true`],

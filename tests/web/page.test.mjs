@@ -8,9 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { artifactDir, engine, enter, rows, start, table, waitForRow } from './browser.mjs';
+import { PROMPT, artifactDir, engine, enter, rows, start, table, waitForRow } from './browser.mjs';
 
-const PROMPT = '          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）';
 const PROGRESS = '          次の桁を加え、結果を出力します。';
 const QUIT = '     終了しますか。（Ｙ＝１，はじめに＝９）　　　　';
 const TOO_LONG = '     桁数が多すぎます。何かキーを押してください。';
