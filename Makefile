@@ -7,13 +7,15 @@
 #   make windows  cross-build the Windows program, its zip and installer into build-windows/
 # PRESET picks another configuration for a target: CI builds with warnings as errors through
 # `make test PRESET=ci`, `make test-asan PRESET=ci-asan` and `make fuzz PRESET=ci-fuzz`, and
-# WEB_PRESET the page's: `make test PRESET=ci WEB_PRESET=ci-web`.
+# WEB_PRESET and WINDOWS_PRESET those of the page and of the Windows program:
+# `make test PRESET=ci WEB_PRESET=ci-web WINDOWS_PRESET=ci-windows`.
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 DEPS := scripts/install-deps
 
-# The page builds in build-web/ from its own preset, whatever PRESET says.
+# The page and the Windows program build from presets of their own, whatever PRESET says.
 WEB_PRESET = web
+WINDOWS_PRESET = windows
 # Each preset builds in build-PRESET/, the default one in build/.
 BUILD = $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 # $(configure): the preset configured, unless it is already; $(call prepare,DEPS): the
@@ -173,10 +175,10 @@ bench-web: web
 # the prefix's wine server is ended afterwards.
 windows:
 	$(DEPS) windows
-	test -f build-windows/CMakeCache.txt || cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
+	test -f build-$(WINDOWS_PRESET)/CMakeCache.txt || cmake --preset $(WINDOWS_PRESET)
+	cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
 test-windows: windows
-	ctest --preset windows -j $(JOBS); status=$$?; \
-	  WINEPREFIX=$(CURDIR)/build-windows/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; \
+	ctest --preset $(WINDOWS_PRESET) -j $(JOBS); status=$$?; \
+	  WINEPREFIX=$(CURDIR)/build-$(WINDOWS_PRESET)/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; \
 	  exit $$status
