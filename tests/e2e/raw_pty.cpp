@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -21,28 +23,42 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 RawPty::RawPty(const PtyOptions& options) {
+  // Built before the fork: the child only execs.
+  std::vector<std::string> env_strings = options.env;
+  if (!env_strings.empty()) env_strings.insert(env_strings.begin(), "PATH=/usr/bin:/bin");
+  std::vector<char*> envp;
+  envp.reserve(env_strings.size() + 1);
+  for (std::string& var : env_strings) envp.push_back(var.data());
+  envp.push_back(nullptr);
+  char* const argv[] = {const_cast<char*>(SQUARING_AID), nullptr};
+  const auto run = [&] {
+    if (options.env.empty())
+      execv(SQUARING_AID, argv);
+    else
+      execve(SQUARING_AID, argv, envp.data());
+    _exit(127);
+  };
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.cols);
   pid_ = forkpty(&fd_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", options.locale.c_str(), 1);
-    unsetenv("LANG");
-    unsetenv("LC_CTYPE");
-    unsetenv("NO_COLOR");
-    setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    if (options.env.empty()) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", options.locale.c_str(), 1);
+      unsetenv("LANG");
+      unsetenv("LC_CTYPE");
+      unsetenv("NO_COLOR");
+      setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    }
     if (options.block_signals) {
       sigset_t set;
       sigemptyset(&set);
       for (int sig : {SIGWINCH, SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
       sigprocmask(SIG_BLOCK, &set, nullptr);
     }
-    if (!options.as_job) {
-      execl(SQUARING_AID, SQUARING_AID, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    if (!options.as_job) run();
     signal(SIGHUP, SIG_IGN);
     signal(SIGTTOU, SIG_IGN);  // for handing the terminal to the job
     const pid_t job = fork();
@@ -51,8 +67,7 @@ RawPty::RawPty(const PtyOptions& options) {
       tcsetpgrp(STDIN_FILENO, getpid());
       signal(SIGHUP, SIG_DFL);
       signal(SIGTTOU, SIG_DFL);
-      execl(SQUARING_AID, SQUARING_AID, static_cast<char*>(nullptr));
-      _exit(127);
+      run();
     }
     setpgid(job, job);
     // The job's status as a shell gives it, as the leader's own.
@@ -74,6 +89,10 @@ RawPty::~RawPty() {
 
 void RawPty::read_for(int ms) {
   if (fd_ < 0) return;
+  if (!reading_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, ms) <= 0) return;
   char buf[65536];
@@ -138,6 +157,19 @@ std::optional<int> RawPty::exit_status(double seconds) {
 void RawPty::hang_up() {
   close(fd_);
   fd_ = -1;
+}
+
+void RawPty::resize(int cols, int rows) const {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(fd_, TIOCSWINSZ, &size);
+}
+
+termios RawPty::mode() const {
+  termios t{};
+  tcgetattr(fd_, &t);
+  return t;
 }
 
 }  // namespace e2e

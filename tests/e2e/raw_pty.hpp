@@ -5,10 +5,12 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace e2e {
 
@@ -22,6 +24,10 @@ struct PtyOptions {
   // under a session leader that ignores SIGHUP. A hangup then reaches the program only as its
   // terminal closing; the SIGHUP the system sends on a hangup goes to the leader alone.
   bool as_job = false;
+  // When given, the program's whole environment: these and PATH, as `env -i` leaves it, with
+  // no TERM or locale of ours. For a terminal type or a locale on its own (LANG without
+  // LC_ALL), free of whatever the test runner has set.
+  std::vector<std::string> env;
 };
 
 class RawPty {
@@ -34,6 +40,9 @@ class RawPty {
   // Writes bytes to the program's terminal, all of them, reading its output meanwhile so that
   // a program blocked on a full output never blocks the test.
   void send(std::string_view bytes);
+  // From here on nothing is read: a terminal that has stopped taking output, so the program's
+  // writes fill the pty and block.
+  void stop_reading() { reading_ = false; }
   // Reads what the program writes for ms milliseconds.
   void pause(int ms);
   // Reads until want appears in the output since the last mark; false when seconds pass first
@@ -51,6 +60,10 @@ class RawPty {
   std::optional<int> exit_status(double seconds = 10);
   // Closes the terminal's side, as a terminal emulator closed by its window does.
   void hang_up();
+  // Sets the terminal's size, as a window resized does; the program gets SIGWINCH.
+  void resize(int cols, int rows) const;
+  // The terminal's modes now, as the program set them or left them.
+  termios mode() const;
   // The program's process id; with as_job, its session leader's.
   pid_t pid() const { return pid_; }
 
@@ -62,6 +75,7 @@ class RawPty {
   std::string output_;
   std::size_t mark_ = 0;
   std::optional<int> status_;
+  bool reading_ = true;
 };
 
 }  // namespace e2e

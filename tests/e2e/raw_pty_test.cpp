@@ -2,114 +2,37 @@
 // questions the program asks (or does not), sets sizes no emulator offers, stops reading, and
 // reads the terminal's mode back after the end. Each table's cases differ only in terminal
 // type, size, charset or answer.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "encoding/charset.hpp"
 #include "encoding/sjis.hpp"
+#include "tests/e2e/raw_pty.hpp"
 #include "tests/support/named_cases.hpp"
 #include "tests/support/texts.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using e2e::PtyOptions;
+using e2e::RawPty;
 
-// The program on a pty of its own; the test holds the terminal's side.
-class Pty {
- public:
-  Pty(const std::string& env, int cols = 80, int rows = 24) {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(cols);
-    size.ws_row = static_cast<unsigned short>(rows);
-    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      execl("/usr/bin/env", "env", "-i", "PATH=/usr/bin:/bin", "/bin/sh", "-c",
-            (env + " exec " + SQUARING_AID).c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Pty() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  Pty(const Pty&) = delete;
-  Pty& operator=(const Pty&) = delete;
-
-  void send(std::string_view bytes) const {
-    ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // Reads until out holds want; false when five seconds pass first.
-  bool read_until(std::string_view want) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (out_.find(want) == std::string::npos) {
-      if (Clock::now() > deadline || !read_some(100)) return false;
-    }
-    return true;
-  }
-  // Reads on until nothing has come for quiet_ms.
-  void drain(int quiet_ms = 200) {
-    while (read_some(quiet_ms)) {
-    }
-  }
-  bool read_some(int timeout_ms) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(fd_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-  void resize(int cols, int rows) const {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(cols);
-    size.ws_row = static_cast<unsigned short>(rows);
-    ioctl(fd_, TIOCSWINSZ, &size);
-  }
-  // How the program ended (128 + n for signal n), waiting up to seconds.
-  std::optional<int> status(double seconds = 5) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!status_ && Clock::now() < deadline) {
-      int st = 0;
-      if (waitpid(pid_, &st, WNOHANG) == pid_)
-        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return status_;
-  }
-  // The terminal's mode now, as the program left it.
-  termios mode() const {
-    termios t{};
-    tcgetattr(fd_, &t);
-    return t;
-  }
-  pid_t pid() const { return pid_; }
-  std::string& out() { return out_; }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string out_;
-  std::optional<int> status_;
-};
+// The program started as from `env -i PATH=...`: only the variables given, at the size given.
+PtyOptions bare(std::vector<std::string> env, int cols = 80, int rows = 24) {
+  PtyOptions options;
+  options.env = std::move(env);
+  options.cols = cols;
+  options.rows = rows;
+  return options;
+}
 
 bool canonical_with_echo(const termios& t) {
   return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
@@ -134,20 +57,20 @@ class BackgroundAnswer : public testing::TestWithParam<Background> {};
 
 TEST_P(BackgroundAnswer, ChoosesTheHighlightAndTypesNothing) {
   const Background& p = GetParam();
-  Pty t(std::string("LC_ALL=C.UTF-8 TERM=") + p.term);
-  ASSERT_TRUE(t.read_until(kPromptText));
-  EXPECT_NE(t.out().find("\x1b]11;?\x1b\\"), std::string::npos) << "the question is asked";
+  RawPty t(bare({"LC_ALL=C.UTF-8", std::string("TERM=") + p.term}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  EXPECT_NE(t.output().find("\x1b]11;?\x1b\\"), std::string::npos) << "the question is asked";
   t.send(p.answer);
   t.send("2\r");
-  ASSERT_TRUE(t.read_until("2.9"));
-  t.drain();
+  ASSERT_TRUE(t.wait_for("2.9"));
+  t.pause(200);
   const std::string sgr = std::string("\x1b[") + p.highlight + "m";
-  EXPECT_NE(t.out().find(sgr + "4.00"), std::string::npos) << "the square in " << p.highlight;
+  EXPECT_NE(t.output().find(sgr + "4.00"), std::string::npos) << "the square in " << p.highlight;
   // The line holds only what was typed: the candidates are 2.0 to 2.9, nothing before them.
-  EXPECT_EQ(t.out().find("11;rgb"), std::string::npos);
-  EXPECT_EQ(t.out().find("1;2c"), std::string::npos);
+  EXPECT_EQ(t.output().find("11;rgb"), std::string::npos);
+  EXPECT_EQ(t.output().find("1;2c"), std::string::npos);
   t.send("*\r1");
-  EXPECT_EQ(t.status(), 0);
+  EXPECT_EQ(t.exit_status(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,17 +100,16 @@ void PrintTo(const Title& t, std::ostream* os) { *os << t.term; }
 class WindowTitle : public testing::TestWithParam<Title> {};
 
 TEST_P(WindowTitle, SaysWhatTheProgramIsAndIsPutBack) {
-  Pty t(std::string("LC_ALL=C.UTF-8 TERM=") + GetParam().term);
-  ASSERT_TRUE(t.read_until(kPromptText));
-  const std::size_t title = t.out().find("squaring-aid: square roots digit by digit (F1: help)");
+  RawPty t(bare({"LC_ALL=C.UTF-8", std::string("TERM=") + GetParam().term}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  const std::size_t title = t.output().find("squaring-aid: square roots digit by digit (F1: help)");
   EXPECT_EQ(title != std::string::npos, GetParam().titled);
-  const std::size_t push = t.out().find("\x1b[22;0");
+  const std::size_t push = t.output().find("\x1b[22;0");
   t.send("*\r1");
-  EXPECT_EQ(t.status(), 0);
-  t.drain();
+  EXPECT_EQ(t.exit_status(), 0);  // and its output read to the end
   if (!GetParam().titled) return;
   EXPECT_LT(push, title) << "the user's title is kept before it is changed";
-  EXPECT_NE(t.out().find("\x1b[23;0", title), std::string::npos) << "and put back at the end";
+  EXPECT_NE(t.output().find("\x1b[23;0", title), std::string::npos) << "and put back at the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WindowTitle,
@@ -214,15 +136,15 @@ struct Encoding {
 class TerminalEncoding : public testing::TestWithParam<Encoding> {};
 
 TEST_P(TerminalEncoding, TheScreenIsWrittenInIt) {
-  Pty t(std::string(GetParam().env) + " TERM=xterm");
+  RawPty t(bare({GetParam().env, "TERM=xterm"}));
   const std::string prompt = encoding::sjis_to_charset(kPromptSjis, GetParam().charset);
-  ASSERT_TRUE(t.read_until(prompt));
+  ASSERT_TRUE(t.wait_for(prompt));
   t.send("*\r");
   const std::string quit =
       encoding::sjis_to_charset(encoding::sjis_from_utf8(kQuit.substr(5)), GetParam().charset);
-  ASSERT_TRUE(t.read_until(quit.substr(0, 12)));
+  ASSERT_TRUE(t.wait_for(quit.substr(0, 12)));
   t.send("1");
-  EXPECT_EQ(t.status(), 0);
+  EXPECT_EQ(t.exit_status(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,13 +168,14 @@ class HugeSize : public testing::TestWithParam<Huge> {};
 
 TEST_P(HugeSize, IsClampedNeverACrash) {
   const Huge& p = GetParam();
-  Pty t("LC_ALL=C.UTF-8 TERM=xterm", p.at_start ? p.cols : 80, p.at_start ? p.rows : 24);
-  ASSERT_TRUE(t.read_until(kPromptText));
+  RawPty t(
+      bare({"LC_ALL=C.UTF-8", "TERM=xterm"}, p.at_start ? p.cols : 80, p.at_start ? p.rows : 24));
+  ASSERT_TRUE(t.wait_for(kPromptText));
   if (!p.at_start) t.resize(p.cols, p.rows);
   t.send("2\r");
-  ASSERT_TRUE(t.read_until("8.41"));
+  ASSERT_TRUE(t.wait_for("8.41"));
   t.send("*\r1");
-  EXPECT_EQ(t.status(), 0);
+  EXPECT_EQ(t.exit_status(), 0);
   EXPECT_TRUE(canonical_with_echo(t.mode()));
 }
 
@@ -268,13 +191,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HugeSize,
 // terminal its mode back without waiting for the output to go.
 
 TEST(StalledOutput, TermEndsTheProgramAtOnceAndTheModeIsRestored) {
-  Pty t("LC_ALL=C.UTF-8 TERM=xterm");
-  ASSERT_TRUE(t.read_until(kPromptText));
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
   // Ctrl-L paints the whole screen again each time; unread, the pty fills and writes block.
+  t.stop_reading();
   for (int i = 0; i < 400; ++i) t.send("\x0c");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(t.pid(), SIGTERM);
-  EXPECT_EQ(t.status(), 128 + SIGTERM);
+  EXPECT_EQ(t.exit_status(5), 128 + SIGTERM);
   EXPECT_TRUE(canonical_with_echo(t.mode()));
 }
 
