@@ -35,8 +35,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEscapeDelayMs = 1000;
 // The least time between two bells for refused keys.
 constexpr std::chrono::milliseconds kRefusalBellGap{100};
-// How long the terminal has to say what its background is; a later answer is not used.
-constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error) {
@@ -76,12 +74,13 @@ struct Terminal::Impl {
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
-  std::string out;                 // the bytes of the update being made
-  ScreenSequences sequences;       // into the program's screen and out of it
-  signals::Caught caught;          // signals seen but not yet acted on
-  bool signalled = false;          // the signal pipe has something in it
-  BackgroundReply background;      // the terminal's answer about its background
-  Clock::time_point started;       // when the question was asked
+  std::string out;            // the bytes of the update being made
+  ScreenSequences sequences;  // into the program's screen and out of it
+  signals::Caught caught;     // signals seen but not yet acted on
+  bool signalled = false;     // the signal pipe has something in it
+  // The terminal was asked what its background is, and no key has been typed yet: its
+  // answer is taken whenever it comes until then, before or after the attributes' answer.
+  bool asked_background = false;
   bool hung_up = false;            // the terminal has hung up
   bool refusal_pending = false;    // a key was refused since the screen was last brought up to date
   Clock::time_point last_refusal;  // when a refusal last rang the bell
@@ -109,9 +108,7 @@ struct Terminal::Impl {
     // would show the question as text.
     if (highlight != Highlight::None && caps.name.rfind("linux", 0) != 0) {
       out += kBackgroundQuery;
-      started = Clock::now();
-    } else {
-      background.give_up();
+      asked_background = true;
     }
     signals::on_fault(mode::restore);
     take_over();
@@ -163,7 +160,7 @@ struct Terminal::Impl {
           break;
         case Waited::TimedOut:
           // The rest of the sequence is not coming: a lone Escape, or a key cut short.
-          if (auto key = keys.flush()) return *key;
+          if (auto key = next_key(true)) return *key;
           break;
         case Waited::Signal:
           break;  // taken at the top
@@ -216,13 +213,33 @@ struct Terminal::Impl {
     flush();
   }
 
-  // The next key decoded; Ctrl-L is dealt with here, as a resize is.
-  std::optional<Key> next_key() {
-    while (auto key = keys.next()) {
-      if (key->kind != KeyKind::Redraw) return key;
-      repaint();
+  // The next key decoded; Ctrl-L is dealt with here, as a resize is, and the terminal's
+  // answers, which are no keys.
+  std::optional<Key> next_key(bool flushing = false) {
+    while (auto key = flushing ? keys.flush() : keys.next()) {
+      if (key->kind == KeyKind::Reply) {
+        take_reply(*key);
+      } else if (key->kind == KeyKind::Redraw) {
+        repaint();
+      } else {
+        asked_background = false;  // too late now: the screen has been seen in its colour
+        return key;
+      }
     }
     return std::nullopt;
+  }
+
+  // The answer to the question about the background gives the highlight its colour, and the
+  // cells that have it are drawn again at once.
+  void take_reply(const Key& reply) {
+    if (!asked_background || reply.ch != U']' || reply.body.rfind("11;", 0) != 0) return;
+    const auto dark = is_dark(std::string_view(reply.body).substr(3));
+    if (!dark) return;
+    asked_background = false;
+    output->set_highlight(highlight_for(caps.colors, false, dark));
+    if (canvas == nullptr) return;  // drawn in that colour from the first
+    output->update(*canvas, cursor, out);
+    flush();
   }
 
   // Reads the signal pipe, only once a wait has found something in it.
@@ -296,25 +313,13 @@ struct Terminal::Impl {
     std::array<char, 4096> buf{};
     const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
     if (n > 0) {
-      const std::string_view bytes(buf.data(), static_cast<std::size_t>(n));
-      if (background.waiting()) look_for_background(bytes);
-      keys.append(bytes);
+      keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     }
     if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
     // Without canonical mode a terminal reads as ended, or fails with EIO, once it hangs up.
     if (n == 0 || errno == EIO) hung_up = true;
     if (n < 0) closed_reason = std::string("cannot read the terminal: ") + std::strerror(errno);
     return false;
-  }
-
-  void look_for_background(std::string_view bytes) {
-    if (Clock::now() - started > kBackgroundWait) {
-      background.give_up();  // too late: the screen has been seen in the first colour
-      return;
-    }
-    const auto dark = background.feed(bytes);
-    if (!dark) return;
-    output->set_highlight(highlight_for(caps.colors, false, dark));
   }
 };
 

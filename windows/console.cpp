@@ -238,6 +238,7 @@ struct Console::Impl {
         repaint();
         continue;
       }
+      if (key && key->kind == textscreen::KeyKind::Reply) continue;  // no key
       if (key) return *key;
       INPUT_RECORD record{};
       DWORD count = 0;
