@@ -75,16 +75,88 @@ TEST_P(BackgroundAnswer, ChoosesTheHighlightAndTypesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BackgroundAnswer,
-    testing::Values(Background{"Dark8", "xterm", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?1;2c",
-                               "33"},
-                    Background{"Light8", "xterm", "\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[?1;2c", "35"},
-                    Background{"None8", "xterm", "\x1b[?1;2c", "35"},
-                    Background{"Silent8", "xterm", "", "35"},
-                    Background{"Dark256", "xterm-256color",
-                               "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\\x1b[?62c", "38;5;136"},
-                    Background{"Light256", "xterm-256color",
-                               "\x1b]11;rgb:fdfd/f6f6/e3e3\x1b\\\x1b[?62c", "38;5;130"}),
+    testing::Values(
+        Background{"Dark8", "xterm", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?1;2c", "33"},
+        Background{"Light8", "xterm", "\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[?1;2c", "35"},
+        // GNU screen answers the attributes first.
+        Background{"AttributesFirst8", "xterm", "\x1b[?1;2c\x1b]11;rgb:0000/0000/0000\x07", "33"},
+        Background{"EightBitControls8", "xterm",
+                   "\xc2\x9d"
+                   "11;rgb:0000/0000/0000\xc2\x9c\xc2\x9b?1;2c",
+                   "33"},
+        Background{"None8", "xterm", "\x1b[?1;2c", "35"}, Background{"Silent8", "xterm", "", "35"},
+        Background{"Dark256", "xterm-256color", "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\\x1b[?62c",
+                   "38;5;136"},
+        Background{"Light256", "xterm-256color", "\x1b]11;rgb:fdfd/f6f6/e3e3\x1b\\\x1b[?62c",
+                   "38;5;130"}),
     case_name);
+
+// Answers broken off, cut or in 8-bit form, and a key a while after Escape: nothing but the
+// key is typed, and nothing opens the help.
+
+struct Pieces {
+  const char* name;
+  std::vector<std::string> pieces;  // sent 300 ms apart, before "2" and Enter
+};
+
+class NothingTyped : public testing::TestWithParam<Pieces> {};
+
+TEST_P(NothingTyped, ButTheKey) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  for (const std::string& piece : GetParam().pieces) {
+    t.send(piece);
+    t.pause(300);
+  }
+  t.mark();
+  t.send("2\r");
+  ASSERT_TRUE(t.wait_for("2.9"));
+  t.pause(200);
+  for (const char* leak : {"PWNED", "62;22c", "rgb:", "12."})
+    EXPECT_EQ(t.output().find(leak), std::string::npos) << leak;
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NothingTyped,
+    testing::Values(Pieces{"BrokenOffByATitle", {"\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"}},
+                    Pieces{"EndedByAnEightBitSt",
+                           {"\x1b]11;rgb:ffff/ffff/ffff\xc2\x9c\x1b[?62;22c"}},
+                    Pieces{"DcsCutByTheAttributes", {"\x1bP1$r\x1b[?62;22c"}},
+                    Pieces{"CutThenLeft", {"\x1b]11;rgb:ff", "1\x1b[D\x1b[C\x7f"}},
+                    Pieces{"EightBitAttributes", {"\xc2\x9b?62;22c"}}),
+    case_name);
+
+// Escape does nothing here, and a key typed a moment after it is typed.
+TEST(NothingTyped, AKeyAfterEscapeIsTyped) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  t.send("\x1b");
+  t.pause(300);
+  t.send("3\r");
+  EXPECT_TRUE(t.wait_for("3.9"));
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+// An answer that comes while the help is shown does not put it away: the key after it does.
+TEST(NothingTyped, ALateAnswerLeavesTheHelpUp) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  t.send("\x1bOP");
+  t.pause(300);
+  t.send("\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?62;22c");
+  t.pause(300);
+  t.send("3");  // puts the help away, and is not typed
+  t.pause(300);
+  t.mark();
+  t.send("2\r");
+  ASSERT_TRUE(t.wait_for("2.9"));
+  EXPECT_EQ(t.output().find("32.9"), std::string::npos);
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
 
 // ---------------------------------------------------------------------------------------
 // The window's title: set where the terminal can put the user's own back, put back on the
