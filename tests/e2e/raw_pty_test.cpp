@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -182,6 +183,31 @@ TEST_P(WindowTitle, SaysWhatTheProgramIsAndIsPutBack) {
   if (!GetParam().titled) return;
   EXPECT_LT(push, title) << "the user's title is kept before it is changed";
   EXPECT_NE(t.output().find("\x1b[23;0", title), std::string::npos) << "and put back at the end";
+}
+
+// Stopped from outside and continued, again and again, where the alternate screen's own
+// sequence pushes the title: one push, and one pop at the end.
+TEST(WindowTitle, IsPushedOnceHoweverOftenTheProgramIsStopped) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm-256color"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(kill(t.pid(), SIGSTOP), 0);
+    t.pause(100);
+    ASSERT_EQ(kill(t.pid(), SIGCONT), 0);
+    t.pause(200);
+  }
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+  const auto count = [&](std::string_view what) {
+    std::size_t n = 0;
+    for (auto at = t.output().find(what); at != std::string::npos;
+         at = t.output().find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b[22;"), 1U);
+  EXPECT_EQ(count("\x1b[23;"), 1U);
+  EXPECT_GE(count("\x1b[?1049h"), 4U) << "the screen taken over again each time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WindowTitle,
