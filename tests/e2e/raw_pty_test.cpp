@@ -301,3 +301,19 @@ TEST(StalledOutput, TermEndsTheProgramAtOnceAndTheModeIsRestored) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// A stack overflow, the program's own fault with no stack left to handle it on: the terminal
+// is given back all the same, and the program dies of the fault.
+
+#ifndef SQUARING_SANITIZED  // the sanitizers' runtime must be the first library loaded
+TEST(OwnFault, AStackOverflowRestoresTheTerminal) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm", std::string("LD_PRELOAD=") + OVERFLOW_PRELOAD}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  EXPECT_FALSE(canonical_with_echo(t.mode()));
+  t.send("OVERFLOW");
+  EXPECT_EQ(t.exit_status(), 128 + SIGSEGV);
+  EXPECT_TRUE(canonical_with_echo(t.mode()));
+  EXPECT_NE(t.output().find("\x1b[?1049l"), std::string::npos) << "the screen given back";
+}
+#endif
