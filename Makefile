@@ -103,7 +103,7 @@ package:
 # Each fuzz target for FUZZ_SECONDS, starting from its seeds; what it finds to keep goes into
 # BUILD/corpus, and a crashing input into BUILD/crashes.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render
+FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render fuzz_keys
 fuzz: PRESET = fuzz
 fuzz:
 	$(call prepare,fuzz)
