@@ -133,7 +133,7 @@ TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
   --sysroot=/usr/share/emscripten/cache/sysroot -I .
 SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian \
   scripts/look windows/wine-run windows/clang-tidy-windows tests/e2e/leftovers.sh \
-  $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh)
+  $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh) tests/layers/check_layers_test.sh
 lint: PRESET = default
 lint: lint-deps node_modules/.package-lock.json
 	$(configure) >/dev/null
