@@ -12,6 +12,7 @@
 #include "encoding/utf8.hpp"
 #include "screen/canvas.hpp"
 #include "terminal/terminfo.hpp"
+#include "tests/support/locale_guard.hpp"
 
 namespace {
 
@@ -286,8 +287,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.term << " " << c.cols <
 
 class WriterAgainstEmulator : public testing::TestWithParam<Case> {
  protected:
-  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+  void SetUp() override { ASSERT_TRUE(locale_.ok()); }
+
+ private:
+  test_support::LocaleGuard locale_{"C.UTF-8"};
 };
 
 // Screen after screen, what the terminal shows is the canvas, cell for cell and look for look,
