@@ -217,6 +217,34 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"EucJpJisX0212", Charset::EucJp, "\x8f\xb0\xa1", 0xFFFD}),
     case_name);
 
+// A character at each edge of each byte range, and one more character after it: a byte taken
+// as out of range would lose both, and one taken as a lead byte would swallow the next.
+TEST(KeyDecoder, CharactersAtTheEdgesOfTheByteRanges) {
+  const struct {
+    Charset charset;
+    std::string bytes;
+    std::optional<char32_t> cp;  // nullopt: one key, whatever the character maps to
+  } cases[] = {
+      {Charset::EucJp, "\xa1\xa1", U'\u3000'},    {Charset::EucJp, "\xa1\xfe", U'◇'},
+      {Charset::EucJp, "\xfe\xfe", std::nullopt}, {Charset::ShiftJis, "\x81\x40", U'\u3000'},
+      {Charset::ShiftJis, "\x81\x7e", U'×'},      {Charset::ShiftJis, "\x81\x80", U'÷'},
+      {Charset::ShiftJis, "\x81\xfc", U'◯'},      {Charset::ShiftJis, "\x9f\x40", U'\u6a97'},
+      {Charset::ShiftJis, "\x9f\xfc", U'\u6ecc'}, {Charset::ShiftJis, "\xe0\x40", U'\u6f3e'},
+      {Charset::ShiftJis, "\xfc\x40", U'\u9adc'}, {Charset::ShiftJis, "\xfc\x4b", U'\u9ed1'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const std::string two = c.charset == Charset::EucJp ? "\xa3\xb2" : "\x82\x51";
+    KeyDecoder decoder(c.charset);
+    decoder.append(c.bytes + two);
+    const std::vector<Key> keys = drain(decoder);
+    ASSERT_EQ(keys.size(), 2U);
+    EXPECT_EQ(keys[0].kind, KeyKind::Text);
+    if (c.cp) EXPECT_EQ(keys[0], text(*c.cp));
+    EXPECT_EQ(keys[1], text(U'２'));
+  }
+}
+
 // Bytes that cannot be a character of the charset stand for nothing, and a lead byte whose
 // next byte cannot follow it does not take that byte with it.
 TEST(KeyDecoder, BytesThatAreNoCharacterOfTheCharset) {
