@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -155,6 +156,27 @@ TEST(NothingTyped, ALateAnswerLeavesTheHelpUp) {
   t.send("2\r");
   ASSERT_TRUE(t.wait_for("2.9"));
   EXPECT_EQ(t.output().find("32.9"), std::string::npos);
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+// One refused key rings one bell, and the keys accepted after it, each a while after the
+// last, ring none.
+TEST(RefusalBell, RingsOnceForOneRefusedKey) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  t.mark();
+  const std::size_t from = t.output().size();
+  t.send("\xf0\x9f\x98\x80");  // an emoji, which Shift_JIS cannot hold
+  for (const char* key : {"1", "2", "3"}) {
+    t.pause(150);
+    t.send(key);
+  }
+  t.pause(150);
+  const std::string after = t.output().substr(from);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1);
+  t.send("\r");  // the keys were all taken: the table is of 123
+  ASSERT_TRUE(t.wait_for("123.9"));
   t.send("*\r1");
   EXPECT_EQ(t.exit_status(), 0);
 }
