@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -28,11 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the rest of an escape sequence may take to arrive after its first bytes, as
-// ncurses waits by default. Over ssh or a slow line the bytes of one key can come far apart,
-// and a lone Escape does nothing here, so a long wait costs nothing and a short one would
-// type the rest of the sequence into the line.
-constexpr int kEscapeDelayMs = 1000;
+// How long the rest of an escape sequence may take to arrive after its first byte, as ncurses
+// waits by default. Over ssh or a slow line the bytes of one key can come far apart, and a
+// lone Escape does nothing here, so a long wait costs nothing and a short one would type the
+// rest of the sequence into the line. Counted from the first byte, not the last, so that a
+// terminal's answer cut short swallows no more than the keys typed within that time.
+constexpr std::chrono::milliseconds kEscapeDelay{1000};
 // The least time between two bells for refused keys.
 constexpr std::chrono::milliseconds kRefusalBellGap{100};
 
@@ -84,6 +86,7 @@ struct Terminal::Impl {
   bool hung_up = false;            // the terminal has hung up
   bool refusal_pending = false;    // a key was refused since the screen was last brought up to date
   Clock::time_point last_refusal;  // when a refusal last rang the bell
+  std::optional<Clock::time_point> sequence_began;  // the first byte of the sequence waited for
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -154,7 +157,7 @@ struct Terminal::Impl {
       }
       // A character cut short waits for its rest however long it takes: its lead byte says
       // how many bytes follow.
-      switch (wait(keys.partial_sequence() ? kEscapeDelayMs : -1)) {
+      switch (wait(sequence_wait())) {
         case Waited::Input:
           if (!read_input()) return closed();
           break;
@@ -168,6 +171,19 @@ struct Terminal::Impl {
           return closed();
       }
     }
+  }
+
+  // How long to wait for input: for ever, or what is left of the bound of a sequence begun.
+  int sequence_wait() {
+    if (!keys.partial_sequence()) {
+      sequence_began.reset();
+      return -1;
+    }
+    const auto now = Clock::now();
+    if (!sequence_began) sequence_began = now;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*sequence_began + kEscapeDelay - now);
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
   }
 
   // A refused key rings the bell once the keys waiting have all been taken: one bell for a
@@ -217,6 +233,7 @@ struct Terminal::Impl {
   // answers, which are no keys.
   std::optional<Key> next_key(bool flushing = false) {
     while (auto key = flushing ? keys.flush() : keys.next()) {
+      sequence_began.reset();
       if (key->kind == KeyKind::Reply) {
         take_reply(*key);
       } else if (key->kind == KeyKind::Redraw) {

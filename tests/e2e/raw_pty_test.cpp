@@ -122,12 +122,14 @@ TEST_P(NothingTyped, ButTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NothingTyped,
-    testing::Values(Pieces{"BrokenOffByATitle", {"\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"}},
-                    Pieces{"EndedByAnEightBitSt",
-                           {"\x1b]11;rgb:ffff/ffff/ffff\xc2\x9c\x1b[?62;22c"}},
-                    Pieces{"DcsCutByTheAttributes", {"\x1bP1$r\x1b[?62;22c"}},
-                    Pieces{"CutThenLeft", {"\x1b]11;rgb:ff", "1\x1b[D\x1b[C\x7f"}},
-                    Pieces{"EightBitAttributes", {"\xc2\x9b?62;22c"}}),
+    testing::Values(
+        Pieces{"BrokenOffByATitle", {"\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"}},
+        Pieces{"EndedByAnEightBitSt", {"\x1b]11;rgb:ffff/ffff/ffff\xc2\x9c\x1b[?62;22c"}},
+        Pieces{"DcsCutByTheAttributes", {"\x1bP1$r\x1b[?62;22c"}},
+        Pieces{"CutThenLeft", {"\x1b]11;rgb:ff", "1\x1b[D\x1b[C\x7f"}},
+        // Dropped a second after it began, however the keys typed meanwhile keep coming.
+        Pieces{"CutThenKeysTypedOn", {"\x1b]11;rgb:ff", "1", "1", "1", ""}},
+        Pieces{"EightBitAttributes", {"\xc2\x9b?62;22c"}}),
     case_name);
 
 // Escape does nothing here, and a key typed a moment after it is typed.
