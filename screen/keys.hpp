@@ -1,10 +1,13 @@
 // Keys as the program receives them, and the decoding of what a terminal sends.
 //
-// Both backends hand the bytes a terminal sends to KeyDecoder, which turns text in the
-// terminal's encoding (UTF-8, EUC-JP or Shift_JIS), control keys and escape sequences into
-// keys. An escape sequence is swallowed whole, known or not, so that no part of one is ever
-// typed into a line: a mouse report too, whose bytes need not be text at all. The keypad gives
-// what is printed on its keys in either of its modes.
+// Every backend hands the bytes a terminal sends to KeyDecoder, the one reader of them, which
+// turns text in the terminal's encoding (UTF-8, EUC-JP or Shift_JIS), control keys and escape
+// sequences into keys. An escape sequence is swallowed whole, known or not, in its 7-bit form
+// and in its 8-bit one where the encoding lets C1 controls stand, so that no part of one is
+// ever typed into a line: a mouse report of any form too, whose bytes need not be text at all.
+// The terminal's answers (control strings, the attributes) come as replies with their text,
+// for the backend, never as keys. The keypad gives what is printed on its keys in either of
+// its modes.
 #pragma once
 
 #include <cstddef>
