@@ -41,7 +41,7 @@ void Screen::PsPRINTend() {
 
 Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
   for (;;) {
-    const Key key = backend_.read_key(canvas, col, row);
+    Key key = backend_.read_key(canvas, col, row);
     if (key.kind != KeyKind::Help || help.empty()) return key;
     // The page in the middle of the screen, its first line highlighted as a title, and the
     // cursor at the start of that line: a terminal too small for the page shows the part

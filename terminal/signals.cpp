@@ -28,7 +28,7 @@ std::array<struct sigaction, NSIG> g_previous{};
 void (*volatile g_fault_restore)() = nullptr;
 // The stack the handlers run on: a stack overflow faults with no room left on the program's
 // own, where the handler could not even start.
-constexpr std::size_t kHandlerStack = 64 * 1024;
+constexpr std::size_t kHandlerStack = std::size_t{64} * 1024;
 alignas(16) std::array<unsigned char, kHandlerStack> g_handler_stack{};
 
 // Every signal whose default action ends the process.
