@@ -240,7 +240,9 @@ TEST(KeyDecoder, CharactersAtTheEdgesOfTheByteRanges) {
     const std::vector<Key> keys = drain(decoder);
     ASSERT_EQ(keys.size(), 2U);
     EXPECT_EQ(keys[0].kind, KeyKind::Text);
-    if (c.cp) EXPECT_EQ(keys[0], text(*c.cp));
+    if (c.cp) {
+      EXPECT_EQ(keys[0], text(*c.cp));
+    }
     EXPECT_EQ(keys[1], text(U'２'));
   }
 }
