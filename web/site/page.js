@@ -110,6 +110,7 @@
     paintedAt: null,   // performance.now() at that paint
     lastPiece: '',     // the last piece of output, as the emulator was handed it
     handedAt: null,    // performance.now() when it was handed over
+    looked: 0,         // times the painted screen was looked at for what to announce
     rows: () => Array.from({ length: ROWS },
       (_, y) => term.buffer.active.getLine(y).translateToString(true)),
     // The foreground of each cell of a row: -1 the default, else a palette number.
@@ -254,6 +255,7 @@
   // The rows that changed, in order, for a screen reader: after Enter, each candidate and its
   // square. A key typed into the line only echoes it, which the reader says itself.
   function announce() {
+    hook.looked += 1;
     const now = hook.rows();
     const typedKeys = typedSince;
     typedSince = '';
