@@ -68,9 +68,16 @@ test('with the focus outside the screen the page scrolls with End, Home, PageDow
   async () => {
     // A short window, so that the help's end is below it.
     const page = await openPage(browser, { width: 1366, height: 500 });
-    const bottom = () => page.waitFor(() =>
-      window.scrollY > 0 && window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1);
-    const top = () => page.waitFor(() => window.scrollY === 0);
+    // Waits until the page has scrolled to where `where` says and come to rest there: a key
+    // pressed during a smooth scroll may be taken for its end.
+    const rest = (where) => page.waitFor((to) => new Promise((done) => {
+      const at = window.scrollY;
+      const max = document.documentElement.scrollHeight - window.innerHeight;
+      const there = { top: at === 0, bottom: at >= max - 1, down: at > 0 }[to];
+      requestAnimationFrame(() => requestAnimationFrame(() => done(there && window.scrollY === at)));
+    }), where);
+    const bottom = () => rest('bottom');
+    const top = () => rest('top');
     assert.ok(await page.evaluate(() =>
       document.documentElement.scrollHeight > window.innerHeight), 'the page is taller than the window');
     await page.press('Tab');
@@ -81,11 +88,11 @@ test('with the focus outside the screen the page scrolls with End, Home, PageDow
     await page.press('Home');
     await top();
     await page.press('PageDown');
-    await page.waitFor(() => window.scrollY > 0);
+    await rest('down');
     await page.press('Home');
     await top();
     await page.press('Space');
-    await page.waitFor(() => window.scrollY > 0);
+    await rest('down');
     await page.press('Control+End');
     await bottom();
     await page.close();
@@ -132,12 +139,13 @@ test('at 125 % and 175 % the screen fits without scrolling', async () => {
   }
 });
 
-// A copy of the site, without the files named.
+// A copy of the site, without the files named (as named before the build stamps them).
 async function siteWithout(...names) {
   const dir = await mkdtemp(join(tmpdir(), 'squaring-aid-broken-'));
   await cp(siteDir, dir, { recursive: true });
+  const stamped = (file) => file.replace(/\.[0-9a-f]{12}\./, '.');
   for (const file of await readdir(dir)) {
-    if (names.some((name) => file.startsWith(`${name}.`))) await rm(join(dir, file));
+    if (names.includes(stamped(file))) await rm(join(dir, file));
   }
   return dir;
 }
@@ -179,18 +187,21 @@ test('a notice where the program cannot start: no WebAssembly, a failed download
       await screenshot(page, `cannot-start-${why}`);
       await page.close();
     }
-    const dir = await siteWithout('squaring-aid');
-    const broken = await start({ site: dir });
-    try {
-      const page = await broken.newPage();
-      await page.goto(broken.url);
-      const shown = await notice(page);
-      assert.match(shown.text, FAILED.download);
-      assert.equal(shown.frame, true);
-      await page.close();
-    } finally {
-      await broken.close();
-      await rm(dir, { recursive: true, force: true });
+    // The program's files missing: its WebAssembly, or the script that loads it too.
+    for (const missing of [['squaring-aid.wasm'], ['squaring-aid.wasm', 'squaring-aid.js']]) {
+      const dir = await siteWithout(...missing);
+      const broken = await start({ site: dir });
+      try {
+        const page = await broken.newPage();
+        await page.goto(broken.url);
+        const shown = await notice(page);
+        assert.match(shown.text, FAILED.download, missing.join(' '));
+        assert.deepEqual([shown.why, shown.frame], ['download', true], missing.join(' '));
+        await page.close();
+      } finally {
+        await broken.close();
+        await rm(dir, { recursive: true, force: true });
+      }
     }
   });
 
@@ -246,7 +257,7 @@ test('a phone on its side: the screen fits its frame, the keypad beside it', asy
   for (const scheme of ['dark', 'light']) {
     const page = await openPage(browser, { ...PHONE_SIDEWAYS, scheme });
     await page.tap('#keypad button[data-key="2"]');
-    await page.tap('#keypad button[data-key="\r"]');
+    await page.tap('#keypad .enter');
     await waitForRow(page, 23, '8.41');
     const fit = await page.evaluate(() => {
       const frame = document.getElementById('frame');
@@ -279,15 +290,15 @@ async function lookedAt(page) {
 test('the live region: a typed digit says nothing, Enter says the table, the help in its languages',
   async () => {
     const page = await openPage(browser);
-    await enter(page, '2');
-    await waitForRow(page, 23, '8.41');
-    await page.waitFor(() => document.getElementById('spoken').lastElementChild?.textContent === '8.41');
+    await enter(page, '1.4');
+    await waitForRow(page, 23, '2.2201');
+    await page.waitFor(() => document.getElementById('spoken').lastElementChild?.textContent === '2.2201');
     const afterPass = await spoken(page);
-    assert.deepEqual(afterPass.slice(-20).map(([, text]) => text), table('2'));
+    assert.deepEqual(afterPass.slice(-20).map(([, text]) => text), table('1.4'));
     // A digit typed is echoed on the screen and only there.
     const looked = await lookedAt(page);
     await page.type('5');
-    await waitForRow(page, 1, '25');
+    await waitForRow(page, 1, '1.45');
     await page.waitFor((n) => window.squaringAid.looked > n, looked);
     await lookedAt(page);
     assert.deepEqual(await spoken(page), afterPass);
@@ -304,14 +315,12 @@ test('the live region: a typed digit says nothing, Enter says the table, the hel
     assert.equal(english, 'en');
     // Back from the help, only the row that differs from what was said before it: the number.
     await page.press('Escape');
-    await waitForRow(page, 23, '8.41');
-    await page.waitFor(() => document.getElementById('spoken').firstElementChild?.textContent === '25');
+    await waitForRow(page, 23, '2.2201');
+    await page.waitFor(() => document.getElementById('spoken').firstElementChild?.textContent === '1.45');
     await lookedAt(page);
-    assert.deepEqual((await spoken(page)).map(([, text]) => text), ['25']);
-    if (await page.accessibleNames()) {
-      const names = await page.accessibleNames();
-      assert.ok(names.includes('25'));
-    }
+    assert.deepEqual((await spoken(page)).map(([, text]) => text), ['1.45']);
+    const names = await page.accessibleNames();
+    if (names) assert.ok(names.includes('1.45'), 'in the accessibility tree');
     await page.close();
   });
 

@@ -139,17 +139,26 @@ export async function start({ browser = engine, site = siteDir, cacheControl = t
   const firefoxes = new Map();  // by their settings
 
   // A new page in a fresh profile: no cache, no service worker. viewport {width, height};
-  // mobile: a phone's touch screen; scheme: dark or light; javaScript: false to turn it off.
+  // mobile: a phone's touch screen; scheme: dark or light; javaScript: false to turn it off;
+  // persistent: in Chromium, a profile on disk rather than an incognito one (which no app is
+  // installed from).
   async function newPage({ width = 1280, height = 800, mobile = false, scheme = 'dark',
-    javaScript = true } = {}) {
+    javaScript = true, persistent = false } = {}) {
     if (browser === 'chromium') {
-      chromiumBrowser ??= await chromium.launch({
-        executablePath: executable('chromium', 'CHROMIUM'), headless: true, args: chromiumArgs,
-      });
-      const context = await chromiumBrowser.newContext({
+      const settings = {
         viewport: { width, height }, colorScheme: scheme, javaScriptEnabled: javaScript,
         ...(mobile ? { isMobile: true, hasTouch: true, deviceScaleFactor: 3 } : {}),
-      });
+      };
+      const launch = { executablePath: executable('chromium', 'CHROMIUM'), headless: true,
+        args: chromiumArgs };
+      if (persistent) {
+        const context = await chromium.launchPersistentContext(await profile(),
+          { ...launch, ...settings });
+        open.push(context);
+        return new Page(context.pages()[0] ?? await context.newPage(), 'playwright');
+      }
+      chromiumBrowser ??= await chromium.launch(launch);
+      const context = await chromiumBrowser.newContext(settings);
       open.push(context);
       const page = await context.newPage();
       return new Page(page, 'playwright');

@@ -23,7 +23,7 @@ test('under a sub-path: a manifest and icons that work there, installable, openi
   async () => {
     const site = await start({ base: BASE });
     try {
-      const page = await openPage(site, { width: 1366, height: 768 });
+      const page = await openPage(site, { width: 1366, height: 768, persistent: true });
       const found = await page.evaluate(async () => {
         const link = document.querySelector('link[rel=manifest]');
         const manifest = await (await fetch(link.href)).json();
@@ -150,7 +150,7 @@ for (const cacheControl of [false, true]) {
         await waitForRow(page, 0, PROMPT);
         assert.deepEqual(await shown(page, v2), { mark: 'v2', whole: true });
         await enter(page, '8');
-        await waitForRow(page, 23, '80.89');
+        await waitForRow(page, 23, '79.21');
         await page.close();
       } finally {
         await site.close().catch(() => {});

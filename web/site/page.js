@@ -46,9 +46,12 @@
     for (const id of ['leave', 'frame', 'keypad', 'ended']) document.getElementById(id).hidden = true;
     failedBox.hidden = false;
   }
-  if (typeof WebAssembly !== 'object' || typeof Terminal !== 'function' ||
-      typeof createSquaringAid !== 'function') {
+  if (typeof WebAssembly !== 'object') {
     cannotStart('unsupported');
+    return;
+  }
+  if (typeof Terminal !== 'function' || typeof createSquaringAid !== 'function') {
+    cannotStart('download');  // a script of the page's that did not arrive
     return;
   }
   // Until the first screen, any error is the start's; the runtime's abort, at any time.
@@ -259,7 +262,7 @@
     const now = hook.rows();
     const typedKeys = typedSince;
     typedSince = '';
-    const inHelp = helpFirstLine !== null && now[0].trim() === helpFirstLine;
+    const inHelp = helpFirstLine !== null && now.some((text) => text.trim() === helpFirstLine);
     if (inHelp && beforeHelp === null) beforeHelp = announced;
     if (!inHelp && beforeHelp !== null) {
       announced = beforeHelp;
