@@ -91,7 +91,7 @@ test('with the focus outside the screen the page scrolls with End, Home, PageDow
     await rest('down');
     await page.press('Home');
     await top();
-    await page.press('Space');
+    await page.press(' ');
     await rest('down');
     await page.press('Control+End');
     await bottom();

@@ -119,7 +119,7 @@ for (const cacheControl of [false, true]) {
         const v2 = await deploy(dir, 'v2');
         await page.reload();
         await waitForRow(page, 0, PROMPT);
-        await page.waitFor(async () => (await navigator.serviceWorker.getRegistration())?.installing);
+        await page.waitFor(async () => Boolean((await navigator.serviceWorker.getRegistration())?.installing));
         assert.deepEqual(await shown(page, v1), { mark: 'v1', whole: true });
         // Offline now, the new worker's files cut off: the first version, whole, still works.
         const { port } = site.server.address();
