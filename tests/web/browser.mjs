@@ -238,7 +238,10 @@ export async function openPage(site, options) {
 // faded.
 export async function screenshot(page, name) {
   await mkdir(artifactDir, { recursive: true });
-  await page.waitFor(() => !document.querySelector('#screen.flash'));
+  await page.waitFor(() => {
+    const screen = document.getElementById('screen');
+    return screen.offsetParent === null || getComputedStyle(screen, '::after').opacity === '0';
+  });
   await page.screenshot(join(artifactDir, `${engine}-${name}.png`));
 }
 

@@ -43,7 +43,7 @@
       failedBox.replaceChildren(ja, english);
     }
     failedBox.dataset.why = why;
-    for (const id of ['leave', 'frame', 'keypad', 'ended']) document.getElementById(id).hidden = true;
+    for (const id of ['leave', 'frame', 'keypad', 'ended', 'help']) document.getElementById(id).hidden = true;
     failedBox.hidden = false;
   }
   if (typeof WebAssembly !== 'object') {
