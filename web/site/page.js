@@ -269,7 +269,8 @@
       beforeHelp = null;
     }
     const rowsChanged = now.map((text, y) => y).filter((y) => now[y] !== announced[y]);
-    const echo = typedKeys !== '' && /^[^\x00-\x1f]*$/.test(typedKeys) &&
+    const printable = [...typedKeys].every((key) => key.codePointAt(0) >= 0x20);
+    const echo = typedKeys !== '' && printable &&
       rowsChanged.every((y) => y === term.buffer.active.cursorY);
     if (echo) return;
     const changed = rowsChanged.map((y) => now[y]).filter((text) => text.trim() !== '');
