@@ -110,17 +110,23 @@ for (const [width, height] of ZOOMED) {
       await enter(page, '1.4');
       await waitForRow(page, 23, table('1.4')[19]);
       assert.equal(await outside(page), '', 'after a pass');
-      // The frame scrolls to its last row, which is then whole inside the window.
+      // The frame scrolls (by wheel, swipe or scroll bar) to its last row, which is then whole
+      // inside the window.
       const last = await page.evaluate(() => {
         const frame = document.getElementById('frame');
+        const scrolls = (overflow) => ['auto', 'scroll'].includes(overflow);
+        const style = getComputedStyle(frame);
+        const reachable = (frame.scrollHeight <= frame.clientHeight || scrolls(style.overflowY)) &&
+          (frame.scrollWidth <= frame.clientWidth || scrolls(style.overflowX));
         frame.scrollTop = frame.scrollHeight;
         frame.scrollLeft = 0;
         const row = [...document.querySelectorAll('.xterm-rows > div')][23].getBoundingClientRect();
         const box = frame.getBoundingClientRect();
-        return { inFrame: row.bottom <= box.top + frame.clientHeight + 0.5 && row.top >= box.top - 0.5,
+        return { reachable,
+          inFrame: row.bottom <= box.top + frame.clientHeight + 0.5 && row.top >= box.top - 0.5,
           inWindow: row.bottom <= window.innerHeight };
       });
-      assert.deepEqual(last, { inFrame: true, inWindow: true });
+      assert.deepEqual(last, { reachable: true, inFrame: true, inWindow: true });
       await screenshot(page, `zoom-${width}x${height}`);
       await page.close();
     });
