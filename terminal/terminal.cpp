@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "screen/highlight.hpp"
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
 #include "terminal/locale.hpp"
@@ -139,7 +140,8 @@ struct Terminal::Impl {
     const std::string term = term_env != nullptr ? term_env : "";
     if (!caps.load(term, error)) return false;
     // Until the terminal has said anything of its background.
-    const Highlight highlight = highlight_for(caps.colors, no_colour_asked(), std::nullopt);
+    const Highlight highlight =
+        no_colour_asked() ? std::nullopt : highlight_colour(caps.colors, std::nullopt);
     output.emplace(caps, charset, highlight);
     const auto [columns, lines] = terminal_size();
     output->resize(columns, lines);
@@ -150,7 +152,7 @@ struct Terminal::Impl {
     make_sequences();
     // Asked only where the answer can change the look, and not of the Linux console, which
     // would show the question as text.
-    if (highlight != Highlight::None && caps.name.rfind("linux", 0) != 0) {
+    if (highlight && caps.name.rfind("linux", 0) != 0) {
       out += kBackgroundQuery;
       started = Clock::now();
     } else {
@@ -400,7 +402,7 @@ struct Terminal::Impl {
     }
     const auto dark = background.feed(bytes);
     if (!dark) return;
-    output->set_highlight(highlight_for(caps.colors, false, dark));
+    output->set_highlight(highlight_colour(caps.colors, dark));
   }
 };
 
