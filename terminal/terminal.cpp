@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "screen/highlight.hpp"
+#include "screen/refusal_bell.hpp"
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
 #include "terminal/locale.hpp"
@@ -33,8 +34,6 @@ using Clock = std::chrono::steady_clock;
 // and a lone Escape does nothing here, so a long wait costs nothing and a short one would
 // type the rest of the sequence into the line.
 constexpr int kEscapeDelayMs = 1000;
-// The least time between two bells for refused keys.
-constexpr std::chrono::milliseconds kRefusalBellGap{100};
 // How long the terminal has to say what its background is; a later answer is not used.
 constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
 // How long restoring the terminal may wait for it to take the bytes before the program ends
@@ -127,8 +126,7 @@ struct Terminal::Impl {
   BackgroundReply background;      // the terminal's answer about its background
   Clock::time_point started;       // when the question was asked
   bool hung_up = false;            // the terminal has hung up
-  bool refusal_pending = false;    // a key was refused since the screen was last brought up to date
-  Clock::time_point last_refusal;  // when a refusal last rang the bell
+  RefusalBell refusals;            // the bell for refused keys
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -244,20 +242,14 @@ struct Terminal::Impl {
     }
   }
 
-  // A refused key rings the bell once the keys waiting have all been taken: one bell for a
-  // run of them, and at most one a tenth of a second however they come.
+  // A refused key rings the bell once the keys waiting have all been taken (show()).
   void refuse(const Canvas& shown) {
     canvas = &shown;
-    refusal_pending = true;
+    refusals.refused();
   }
 
   void ring_refusal() {
-    if (!refusal_pending) return;
-    refusal_pending = false;
-    const auto now = Clock::now();
-    if (now - last_refusal < kRefusalBellGap) return;
-    last_refusal = now;
-    out += caps.bel.empty() ? "\a" : caps.bel;
+    if (refusals.ring(RefusalBell::Clock::now())) out += caps.bel.empty() ? "\a" : caps.bel;
   }
 
   // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before

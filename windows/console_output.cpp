@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "encoding/sjis.hpp"
 #include "encoding/utf16.hpp"
 #include "screen/glyphs.hpp"
 #include "screen/size_notice.hpp"
@@ -28,30 +27,10 @@ std::string_view colour_sequence(std::uint8_t colour) {
 
 using Row = textscreen::Viewport::Row;
 
-// The notice as a row of cells, cut to a window cols wide with no half character at the edge.
-Row notice_row(Size size, int cols) {
-  Canvas line;
-  line.clear();
-  line.write(0, 0, encoding::sjis_from_utf8(textscreen::size_notice(size.cols, size.rows)),
-             textscreen::kReverse);
-  Row cells = line.row(0);
-  std::fill(cells.begin() + cols, cells.end(), Cell{});
-  if (cells[static_cast<std::size_t>(cols - 1)].part == Cell::Part::Lead)
-    cells[static_cast<std::size_t>(cols - 1)] = Cell{};
-  return cells;
-}
+// The notice as a row of cells, cut to a window cols wide.
+Row notice_row(Size size, int cols) { return textscreen::notice_row(size.cols, size.rows, cols); }
 
-// The glyph of the character that starts at col of a row.
-textscreen::Glyph glyph_at(const Row& cells, int col) {
-  const auto c = static_cast<std::size_t>(col);
-  if (cells[c].part != Cell::Part::Lead) {
-    const char byte = static_cast<char>(cells[c].byte);
-    return textscreen::glyph_of(std::string_view(&byte, 1));
-  }
-  const std::array<char, 2> two{static_cast<char>(cells[c].byte),
-                                static_cast<char>(cells[c + 1].byte)};
-  return textscreen::glyph_of(std::string_view(two.data(), two.size()));
-}
+using textscreen::glyph_at;
 
 void append_glyph(std::u16string& out, const textscreen::Glyph& g) {
   encoding::append_utf16(out, g.first);
