@@ -86,8 +86,8 @@ TEST(HighlightRule, UnknownBackgroundGetsTheBestOfThePaletteForBoth) {
     // The basic colours but black and white (0 and 7), or the whole 256.
     std::vector<int> palette;
     for (int n = colours == 8 ? 1 : 16; n < (colours == 8 ? 7 : 256); ++n) palette.push_back(n);
-    const double best = worse(*std::ranges::max_element(
-        palette, [&](int a, int b) { return worse(a) < worse(b); }));
+    const double best = worse(
+        *std::ranges::max_element(palette, [&](int a, int b) { return worse(a) < worse(b); }));
     EXPECT_GE(worse(chosen), colours == 8 ? best : 4.5) << colours << " colours";
     EXPECT_LT(best - worse(chosen), 0.1) << colours << " colours";
   }

@@ -26,8 +26,7 @@ TEST(RefusalBell, OneBellForARunAndAtMostOneATenthOfASecond) {
       {1, 50, false},  // a refusal too soon after the last bell is let go
       {0, 60, false},  // and is not rung later either
       {3, 100, true},  // a tenth of a second after the last bell: rings
-      {1, 199, false},
-      {1, 200, true},
+      {1, 199, false}, {1, 200, true},
   };
   RefusalBell bell;
   const auto start = RefusalBell::Clock::time_point{} + 1h;
