@@ -23,7 +23,11 @@ constexpr DWORD kBellMs = 30;
 // What the console was before the program took it over, to be put back.
 struct Saved {
   HANDLE in = INVALID_HANDLE_VALUE;
-  HANDLE out = INVALID_HANDLE_VALUE;  // the console's own screen buffer
+  HANDLE out = INVALID_HANDLE_VALUE;  // standard output, the user's screen buffer
+  // The screen buffer that was active, as a handle of its own: a standard handle may stand
+  // for whichever buffer is active when it is used (wine's do), and so cannot make the
+  // user's buffer active again once the program's is.
+  HANDLE active = INVALID_HANDLE_VALUE;
   DWORD in_mode = 0;
   DWORD out_mode = 0;
   UINT input_code_page = 0;
@@ -63,7 +67,10 @@ void restore_locked(Held& h) {
   // (wine's) has room for them on the row: at the end of a full row they would wrap there.
   SetConsoleCursorPosition(h.buffer, COORD{0, 0});
   write(h.buffer, ConsoleOutput::kLeave);
-  SetConsoleActiveScreenBuffer(h.saved.out);
+  SetConsoleActiveScreenBuffer(h.saved.active != INVALID_HANDLE_VALUE ? h.saved.active
+                                                                      : h.saved.out);
+  if (h.saved.active != INVALID_HANDLE_VALUE) CloseHandle(h.saved.active);
+  h.saved.active = INVALID_HANDLE_VALUE;
   CloseHandle(h.buffer);
   h.buffer = INVALID_HANDLE_VALUE;
   SetConsoleMode(h.saved.in, h.saved.in_mode);
@@ -173,6 +180,8 @@ struct Console::Impl {
     }
     s.input_code_page = GetConsoleCP();
     s.output_code_page = GetConsoleOutputCP();
+    s.active = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(s.out, &info);
     const std::lock_guard guard(h.lock);

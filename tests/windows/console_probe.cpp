@@ -1,7 +1,7 @@
 // Reports the state of the console it runs in, for comparing what a program left behind with
 // what it found: the input and output modes, whether the screen buffer of standard output is
-// the active one, and the code pages. Written to the file named as its argument, one
-// "name value" a line, so that standard input and output stay the console's.
+// the active one (and what identifies it), and the code pages. Written to the file named as its
+// argument, one "name value" a line, so that standard input and output stay the console's.
 //   console_probe.exe REPORT.TXT
 #include <windows.h>
 
@@ -21,9 +21,9 @@ std::string mode_of(HANDLE handle) {
 // Whether out is the active screen buffer (CONOUT$ opens that one): a mark written to a cell
 // through out is read back through CONOUT$, and the cell put back as it was.
 std::string active(HANDLE out) {
-  const HANDLE shown = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+  const HANDLE shown =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   if (shown == INVALID_HANDLE_VALUE) return "unknown";
   const COORD cell{0, 0};
   wchar_t was = 0;
@@ -38,6 +38,19 @@ std::string active(HANDLE out) {
   return seen == mark ? "yes" : "no";
 }
 
+// What identifies the screen buffer behind out: its size, its cursor and its first cell.
+std::string buffer_of(HANDLE out) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(out, &info) == 0) return "none";
+  wchar_t first = 0;
+  DWORD n = 0;
+  ReadConsoleOutputCharacterW(out, &first, 1, COORD{0, 0}, &n);
+  char text[64];
+  std::snprintf(text, sizeof text, "%dx%d cursor %d,%d first U+%04X", info.dwSize.X, info.dwSize.Y,
+                info.dwCursorPosition.X, info.dwCursorPosition.Y, static_cast<unsigned>(first));
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +61,7 @@ int main(int argc, char** argv) {
   if (report == nullptr) return 1;
   std::fprintf(report, "input-mode %s\n", mode_of(in).c_str());
   std::fprintf(report, "output-mode %s\n", mode_of(out).c_str());
+  std::fprintf(report, "output-buffer %s\n", buffer_of(out).c_str());
   std::fprintf(report, "output-is-active %s\n", active(out).c_str());
   std::fprintf(report, "input-code-page %u\n", GetConsoleCP());
   std::fprintf(report, "output-code-page %u\n", GetConsoleOutputCP());

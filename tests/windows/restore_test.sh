@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The console as the program found it, once it has ended: under wine in a tmux pane, cmd.exe
-# runs a probe, the program (1.41, Enter, *, Enter, 1) and the probe again, all three in the
-# one console, and the two reports must agree: input and output modes, the user's own screen
-# buffer active, both code pages.
+# runs a probe, the program (*, Enter, 1: no number to leave) and the probe again, all three in
+# the one console, and the two reports must agree: input and output modes, the user's own
+# screen buffer active and untouched, both code pages.
 #   tests/windows/restore_test.sh SQUARING-AID.EXE PROBE.EXE WINEPREFIX
 set -euo pipefail
 exe=$(realpath "$1")
@@ -39,8 +39,6 @@ cd "$work"
 "${tmux[@]}" new-session -d -s restore -x 80 -y 24 -e LANG=C.UTF-8 \
   "'$wine_run' '$prefix' cmd /c 'probe.exe before.txt & squaring-aid.exe & probe.exe after.txt'; echo \$? >status; sleep 600"
 wait_for_row 0 "          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）"
-"${tmux[@]}" send-keys -t restore 1.41 Enter
-wait_for_row 23 "2.013561"
 "${tmux[@]}" send-keys -t restore '*' Enter
 wait_for_row 23 "     終了しますか。（Ｙ＝１，はじめに＝９）　　　　"
 "${tmux[@]}" send-keys -t restore 1
