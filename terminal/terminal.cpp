@@ -76,14 +76,14 @@ struct Terminal::Impl {
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
-  std::string out;                 // the bytes of the update being made
-  ScreenSequences sequences;       // into the program's screen and out of it
-  signals::Caught caught;          // signals seen but not yet acted on
-  bool signalled = false;          // the signal pipe has something in it
-  BackgroundReply background;      // the terminal's answer about its background
-  Clock::time_point started;       // when the question was asked
-  bool hung_up = false;            // the terminal has hung up
-  RefusalBell refusals;            // the bell for refused keys
+  std::string out;             // the bytes of the update being made
+  ScreenSequences sequences;   // into the program's screen and out of it
+  signals::Caught caught;      // signals seen but not yet acted on
+  bool signalled = false;      // the signal pipe has something in it
+  BackgroundReply background;  // the terminal's answer about its background
+  Clock::time_point started;   // when the question was asked
+  bool hung_up = false;        // the terminal has hung up
+  RefusalBell refusals;        // the bell for refused keys
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;

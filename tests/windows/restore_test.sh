@@ -18,20 +18,9 @@ end_all() {
   rm -rf "$work"
 }
 trap end_all EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  "${tmux[@]}" capture-pane -p -t restore >&2 || true
-  exit 1
-}
-row() { "${tmux[@]}" capture-pane -p -t restore -S "$1" -E "$1" | sed 's/ *$//'; }
-wait_for_row() {
-  for _ in $(seq 600); do
-    [[ $(row "$1") == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "row $1 is '$(row "$1")', not '$2'"
-}
+pane=restore
+# shellcheck source=tests/windows/pane.sh
+source "$(dirname "$0")/pane.sh"
 
 cp "$exe" "$work/squaring-aid.exe"
 cp "$probe" "$work/probe.exe"

@@ -25,23 +25,9 @@ end_all() {
 }
 trap end_all EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  "${tmux[@]}" capture-pane -p -t smoke >&2 || true
-  exit 1
-}
-
-row() { "${tmux[@]}" capture-pane -p -t smoke -S "$1" -E "$1" | sed 's/ *$//'; }
-
-# Waits up to 60 s for row $1 to read $2.
-wait_for_row() {
-  for _ in $(seq 600); do
-    [[ $(row "$1") == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "row $1 is '$(row "$1")', not '$2'"
-}
+pane=smoke
+# shellcheck source=tests/windows/pane.sh
+source "$(dirname "$0")/pane.sh"
 
 wait_for_status() {
   for _ in $(seq 300); do
@@ -99,10 +85,10 @@ for _ in $(seq 300); do
   "${tmux[@]}" capture-pane -p -t smoke | grep -qF "$closing" && break
   sleep 0.1
 done
-pane=$("${tmux[@]}" capture-pane -p -t smoke | sed 's/ *$//')
-grep -qF "$closing" <<<"$pane" || fail "no word of the window closing"
-grep -qx '1\.41' <<<"$pane" || fail "the number 1.41 is not left on a line of its own"
-grep -q '1\.988100' <<<"$pane" && fail "the table is left on the screen"
+shown=$("${tmux[@]}" capture-pane -p -t smoke | sed 's/ *$//')
+grep -qF "$closing" <<<"$shown" || fail "no word of the window closing"
+grep -qx '1\.41' <<<"$shown" || fail "the number 1.41 is not left on a line of its own"
+grep -q '1\.988100' <<<"$shown" && fail "the table is left on the screen"
 [[ -s $work/status ]] && fail "the program ended before a key was pressed"
 "${tmux[@]}" send-keys -t smoke x
 status=$(wait_for_status)
