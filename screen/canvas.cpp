@@ -1,13 +1,34 @@
 #include "screen/canvas.hpp"
 
+#include <atomic>
 #include <cassert>
 
 #include "encoding/sjis.hpp"
 
 namespace textscreen {
+namespace {
+
+std::atomic<std::uint64_t> g_last_revision{0};
+
+}  // namespace
+
+void Canvas::changed(int row) {
+  revisions_[static_cast<std::size_t>(row)] =
+      g_last_revision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void Canvas::clear() {
-  for (auto& row : cells_) row.fill(Cell{});
+  constexpr std::array<Cell, kCols> kBlank = [] {
+    std::array<Cell, kCols> row{};
+    row.fill(Cell{});
+    return row;
+  }();
+  for (int row = 0; row < kRows; ++row) {
+    auto& cells = cells_[static_cast<std::size_t>(row)];
+    if (cells == kBlank) continue;
+    cells = kBlank;
+    changed(row);
+  }
 }
 
 Cell& Canvas::cell(int col, int row) {
@@ -31,6 +52,7 @@ void Canvas::put(int col, int row, unsigned char byte, Cell::Part part, std::uin
 int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) {
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
+  bool any = false;
   for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
     const int len = encoding::sjis_char_length(sjis, i);
     if (col + len > kCols) {
@@ -38,15 +60,26 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
       break;
     }
     const auto first = static_cast<unsigned char>(sjis[i]);
+    // A character already there as it is to be is left alone, so that the row keeps its
+    // revision where nothing changed.
     if (len == 1) {
-      put(col, row, first, Cell::Part::Single, colour);
+      if (!(at(col, row) == Cell{first, colour, Cell::Part::Single})) {
+        put(col, row, first, Cell::Part::Single, colour);
+        any = true;
+      }
     } else {
-      put(col, row, first, Cell::Part::Lead, colour);
-      put(col + 1, row, static_cast<unsigned char>(sjis[i + 1]), Cell::Part::Trail, colour);
+      const auto second = static_cast<unsigned char>(sjis[i + 1]);
+      if (!(at(col, row) == Cell{first, colour, Cell::Part::Lead} &&
+            at(col + 1, row) == Cell{second, colour, Cell::Part::Trail})) {
+        put(col, row, first, Cell::Part::Lead, colour);
+        put(col + 1, row, second, Cell::Part::Trail, colour);
+        any = true;
+      }
     }
     col += len;
     i += static_cast<std::size_t>(len);
   }
+  if (any) changed(row);
   return col;
 }
 

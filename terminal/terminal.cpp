@@ -39,6 +39,8 @@ constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
 // How long restoring the terminal may wait for it to take the bytes before the program ends
 // anyway: a terminal that takes no output must not keep the program from ending.
 constexpr int kRestoreWaitMs = 1000;
+// The most output held back for the next wait before it is written anyway.
+constexpr std::size_t kLongestHeldOutput = 64 * 1024;
 // The window's title while the program runs.
 constexpr std::string_view kTitle = "squaring-aid: square roots digit by digit (F1: help)";
 
@@ -267,12 +269,16 @@ struct Terminal::Impl {
     return Key{KeyKind::Closed};
   }
 
+  // The screen as it stands and the bell after it, kept for the write made where the program
+  // next waits: the terminal works through its input in order, so each bell still comes with
+  // the screen it belongs to, and a pass of ten bells costs one write instead of ten. Only a
+  // program that rings on and on without waiting has its output written as it goes.
   void bell(const Canvas& shown) {
     canvas = &shown;
     take_signals();
     output->update(shown, std::nullopt, out);
     out += caps.bel.empty() ? "\a" : caps.bel;
-    flush();
+    if (out.size() >= kLongestHeldOutput) flush();
   }
 
   // The screen brought up to date, with the cursor where the key is awaited, and the bell

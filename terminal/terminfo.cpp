@@ -59,8 +59,10 @@ bool Terminfo::load(const std::string& term, std::string& error) {
   cub1 = string_cap("cub1");
   cuf1 = string_cap("cuf1");
   el = string_cap("el");
+  ed = string_cap("ed");
   clear = string_cap("clear");
   sgr0 = string_cap("sgr0");
+  op = string_cap("op");
   bold = string_cap("bold");
   rev = string_cap("rev");
   smcup = string_cap("smcup");
