@@ -328,7 +328,7 @@ int main(int argc, char** argv) {
   std::printf(
       "Enter to the full table on an 80x24 pty (medians of %d rounds), beside bc doing the same"
       " ten squares typed into an interactive bc -q (bc) and from a file on its standard input"
-      " (bc<file); goals: steady at most 0.25 x, pasted 39 digits at most 0.5 x:\n",
+      " (bc<file); goals: steady at most 0.15 x, pasted 39 digits at most 0.5 x:\n",
       kRounds);
   for (std::size_t i = 0; i < n; ++i) {
     const std::vector<std::pair<const char*, double>> others = {
@@ -337,8 +337,7 @@ int main(int argc, char** argv) {
     print_row(inputs[i].label + ", pasted", bench::median(pasted[i]), others);
   }
   std::printf(
-      "Start to the first screen; goal: at most 0.6 x the interactive bc -q, and at most"
-      " /bin/true + 0.5 ms:\n");
+      "Start to the first screen; goal: at most 0.7 x the interactive bc -q:\n");
   const double ours = bench::median(start_ours);
   const double true_ms = bench::median(start_true);
   print_row("start", ours,
@@ -352,7 +351,7 @@ int main(int argc, char** argv) {
   } else {
     std::printf(
         "System calls a pass, from the read of its Enter to the wait for the next key; goal: one"
-        " write() per update (11) and at most 30 calls:\n");
+        " write() and at most 5 calls:\n");
     for (const Input& in : inputs) {
       for (const bool paste : {false, true}) {
         const Calls calls = system_calls(program, prompt, in, paste, dir);
