@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstring>
+#include <type_traits>
 
 #include "encoding/sjis.hpp"
 
 namespace textscreen {
 namespace {
+
+static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 
 std::atomic<std::uint64_t> g_last_revision{0};
 
@@ -25,7 +29,7 @@ void Canvas::clear() {
   }();
   for (int row = 0; row < kRows; ++row) {
     auto& cells = cells_[static_cast<std::size_t>(row)];
-    if (cells == kBlank) continue;
+    if (std::memcmp(cells.data(), kBlank.data(), sizeof kBlank) == 0) continue;
     cells = kBlank;
     changed(row);
   }
@@ -53,13 +57,26 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
   bool any = false;
+  auto& cells = cells_[static_cast<std::size_t>(row)];
   for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
+    const auto first = static_cast<unsigned char>(sjis[i]);
+    // ASCII, most of what is written, is never a lead byte: the same as below, in short.
+    if (first < 0x80) {
+      const Cell now{first, colour, Cell::Part::Single};
+      Cell& target = cells[static_cast<std::size_t>(col)];
+      if (!(target == now)) {
+        put(col, row, first, Cell::Part::Single, colour);
+        any = true;
+      }
+      ++col;
+      ++i;
+      continue;
+    }
     const int len = encoding::sjis_char_length(sjis, i);
     if (col + len > kCols) {
       col = kCols;
       break;
     }
-    const auto first = static_cast<unsigned char>(sjis[i]);
     // A character already there as it is to be is left alone, so that the row keeps its
     // revision where nothing changed.
     if (len == 1) {
