@@ -72,7 +72,7 @@ class Parameterised {
   static constexpr int kKept = 128;  // parameters up to this are kept; beyond, made each time
   std::string cap_;
   std::vector<std::string> one_;
-  std::vector<std::string> two_;
+  std::vector<std::vector<std::string>> two_;  // by the first parameter, then the second
   std::string scratch_;
 };
 
