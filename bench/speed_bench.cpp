@@ -267,8 +267,11 @@ Calls system_calls(const std::string& program, const std::string& prompt, const 
 }
 
 // Every process of the benchmark, bc and the program alike, on the same two cores (the last
-// two this one may use), so that where the scheduler puts them weighs on both sides the same.
+// two this one may use), so that where the scheduler puts them weighs on both sides the same;
+// not with SPEED_BENCH_PIN=0, for a machine where others keep those cores busy.
 void pin_to_two_cores() {
+  const char* pin = std::getenv("SPEED_BENCH_PIN");
+  if (pin != nullptr && std::string(pin) == "0") return;
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
   cpu_set_t two;
