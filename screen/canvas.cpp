@@ -1,5 +1,6 @@
 #include "screen/canvas.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstring>
@@ -56,8 +57,26 @@ void Canvas::put(int col, int row, unsigned char byte, Cell::Part part, std::uin
 int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) {
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
-  bool any = false;
   auto& cells = cells_[static_cast<std::size_t>(row)];
+  // Text all in ASCII, most of what is written (blanks over whole rows among it), in one
+  // piece: the same as the loop below makes of it.
+  if (std::all_of(sjis.begin(), sjis.end(), [](char c) { return (c & 0x80) == 0; })) {
+    const auto n = std::min(sjis.size(), static_cast<std::size_t>(kCols - col));
+    if (n == 0) return col;
+    std::array<Cell, kCols> run;
+    for (std::size_t i = 0; i < n; ++i)
+      run[i] = Cell{static_cast<unsigned char>(sjis[i]), colour, Cell::Part::Single};
+    Cell* at = cells.data() + col;
+    if (std::memcmp(at, run.data(), n * sizeof(Cell)) != 0) {
+      // Half a character at either end of it must not stay.
+      if (at[0].part == Cell::Part::Trail && col > 0) at[-1] = Cell{};
+      if (at[n - 1].part == Cell::Part::Lead && col + static_cast<int>(n) < kCols) at[n] = Cell{};
+      std::copy_n(run.begin(), n, at);
+      changed(row);
+    }
+    return col + static_cast<int>(n);
+  }
+  bool any = false;
   for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
     const auto first = static_cast<unsigned char>(sjis[i]);
     // ASCII, most of what is written, is never a lead byte: the same as below, in short.

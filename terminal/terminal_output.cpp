@@ -20,6 +20,8 @@ constexpr std::uint8_t kStale = 0xFE;
 // A gap of unchanged cells this short may be written again instead of moving over it.
 constexpr int kLongestGap = 8;
 constexpr char kUnshown = '?';
+// The most moves kept; far more than the screens of a session need.
+constexpr std::size_t kMovesKept = 4096;
 
 static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 
@@ -307,8 +309,19 @@ void TerminalOutput::move(int col, int row, std::string& out) {
   cursor_row_ = row;
 }
 
-std::string TerminalOutput::moves_to(int col, int row) {
-  if (col == cursor_col_ && row == cursor_row_) return {};
+const std::string& TerminalOutput::moves_to(int col, int row) {
+  static const std::string kNone;
+  if (col == cursor_col_ && row == cursor_row_) return kNone;
+  // The same moves come back screen after screen: each is worked out once.
+  const auto key = static_cast<std::uint64_t>(cursor_col_ + 1) << 48 |
+                   static_cast<std::uint64_t>(cursor_row_ + 1) << 32 |
+                   static_cast<std::uint64_t>(col) << 16 | static_cast<std::uint64_t>(row);
+  if (auto kept = moves_.find(key); kept != moves_.end()) return kept->second;
+  if (moves_.size() >= kMovesKept) moves_.clear();
+  return moves_.emplace(key, cheapest_move(col, row)).first->second;
+}
+
+std::string TerminalOutput::cheapest_move(int col, int row) {
   std::string best = cup_(row, col);
   if (cursor_row_ < 0) return best;
   if (row == cursor_row_) {
@@ -374,6 +387,12 @@ TerminalOutput::Look TerminalOutput::look_of(const Cell& c) {
 
 const std::string& TerminalOutput::encoded(const Row& cells, int col) {
   const Cell& cell = cells[static_cast<std::size_t>(col)];
+  // One byte, most of what is sent: kept by the byte itself.
+  std::string* one = nullptr;
+  if (cell.part != Cell::Part::Lead || col + 1 >= kCols) {
+    one = &single_[cell.byte];
+    if (!one->empty()) return *one;
+  }
   std::uint32_t key = cell.byte;
   std::array<char, 2> bytes_held{static_cast<char>(cell.byte), 0};
   std::size_t length = 1;
@@ -384,9 +403,13 @@ const std::string& TerminalOutput::encoded(const Row& cells, int col) {
     length = 2;
   }
   const std::string_view sjis(bytes_held.data(), length);
-  auto [it, added] = encoded_.try_emplace(key);
-  if (!added) return it->second;
-  std::string& bytes = it->second;
+  std::string* held = one;
+  if (held == nullptr) {
+    auto [it, added] = encoded_.try_emplace(key);
+    if (!added) return it->second;
+    held = &it->second;
+  }
+  std::string& bytes = *held;
   if (cell.byte < 0x20 || cell.byte == 0x7F) {
     bytes.assign(1, kUnshown);  // a control byte would act instead of show
   } else if (charset_ != encoding::Charset::Utf8) {

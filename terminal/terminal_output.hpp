@@ -71,7 +71,9 @@ class TerminalOutput {
   void write_gap(const Row& cells, int col, std::string& out);
   void put_cell(const Row& cells, int row, int col, std::string& out);
   void move(int col, int row, std::string& out);
-  std::string moves_to(int col, int row);
+  // The bytes that take the cursor from where it is to (col, row).
+  const std::string& moves_to(int col, int row);
+  std::string cheapest_move(int col, int row);
   std::string horizontal(int from, int to);
   void set_look(Look look, std::string& out);
   const std::string& encoded(const Row& cells, int col);
@@ -103,6 +105,9 @@ class TerminalOutput {
   Look look_ = kUnknown;  // the look the terminal writes in
   // What each character is sent as, so that each is encoded only once: by its bytes.
   std::unordered_map<std::uint32_t, std::string> encoded_;
+  std::array<std::string, 256> single_;  // those of one byte, by the byte
+  // The cheapest move from one place to another, by both places.
+  std::unordered_map<std::uint64_t, std::string> moves_;
 };
 
 }  // namespace textscreen
