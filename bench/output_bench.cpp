@@ -196,8 +196,8 @@ struct Ideal {
 
 struct Input {
   std::string label;
-  std::string before;  // steady: typed and entered first, the table the pass follows
-  std::string last;    // then this and Enter in one go, and the pass is measured
+  std::string before;   // steady: typed and entered first, the table the pass follows
+  std::string last;     // then this and Enter in one go, and the pass is measured
   bool pasted = false;  // before and last in one go instead, at the first prompt
 };
 
@@ -251,8 +251,7 @@ std::string one_pass(const std::string& program, const char* term, const Input& 
   }
   bench::send(c, (in.pasted ? in.before : "") + in.last + "\r");
   std::string pass;
-  if (!bench::read_until(c, pass, ten_bells, 300))
-    fail("the pass did not ring its ten bells");
+  if (!bench::read_until(c, pass, ten_bells, 300)) fail("the pass did not ring its ten bells");
   if (std::getenv("OUTPUT_BENCH_DUMP") != nullptr) std::fwrite(pass.data(), 1, pass.size(), stderr);
   bench::finish(c);
   return pass;

@@ -365,8 +365,7 @@ int main(int argc, char** argv) {
     print_row(inputs[i].label + ", steady", bench::median(steady[i]), others);
     print_row(inputs[i].label + ", pasted", bench::median(pasted[i]), others);
   }
-  std::printf(
-      "Start to the first screen; goal: at most 0.7 x the interactive bc -q:\n");
+  std::printf("Start to the first screen; goal: at most 0.7 x the interactive bc -q:\n");
   const double ours = bench::median(start_ours);
   const double true_ms = bench::median(start_true);
   print_row("start", ours,
@@ -378,9 +377,10 @@ int main(int argc, char** argv) {
   // loader with libc and libtinfo, then with the terminal's entry loaded as well.
   const double floor_ms = bench::median(start_floor);
   const double floor_terminfo_ms = bench::median(start_floor_terminfo);
-  std::printf("  %-20s the floor: the prompt written %.3f ms, after setupterm %.3f ms;"
-              " ours - the latter = %.3f ms\n",
-              "", floor_ms, floor_terminfo_ms, ours - floor_terminfo_ms);
+  std::printf(
+      "  %-20s the floor: the prompt written %.3f ms, after setupterm %.3f ms;"
+      " ours - the latter = %.3f ms\n",
+      "", floor_ms, floor_terminfo_ms, ours - floor_terminfo_ms);
 
   if (!on_path("strace")) {
     std::printf("system calls a pass: strace is not installed\n");

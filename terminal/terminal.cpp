@@ -38,7 +38,7 @@ constexpr std::chrono::milliseconds kRefusalBellGap{100};
 // How long the terminal has to say what its background is; a later answer is not used.
 constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
 // The most output held back for the next wait before it is written anyway.
-constexpr std::size_t kLongestHeldOutput = 64 * 1024;
+constexpr std::size_t kLongestHeldOutput = std::size_t{64} * 1024;
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error) {

@@ -89,17 +89,17 @@ class TerminalOutput {
 
   int columns_ = 80;  // the terminal's size
   int lines_ = 24;
-  Viewport view_;        // the part of the canvas it shows
-  bool fresh_ = true;    // the terminal is to be cleared and drawn whole at the next update
-  Grid shown_{};         // what the terminal shows at each of the view's cells
-  Grid next_{};          // the view's rows being drawn, kept here only to be reused
+  Viewport view_;      // the part of the canvas it shows
+  bool fresh_ = true;  // the terminal is to be cleared and drawn whole at the next update
+  Grid shown_{};       // what the terminal shows at each of the view's cells
+  Grid next_{};        // the view's rows being drawn, kept here only to be reused
   // The canvas's revision of the row each of the view's rows was last drawn from, for the
   // view's place when it was; kNotDrawn where the row is to be looked at again.
   static constexpr std::uint64_t kNotDrawn = ~std::uint64_t{0};
   std::array<std::uint64_t, kRows> drawn_{};
   int drawn_top_ = -1;
   int drawn_left_ = -1;
-  int used_rows_ = 0;  // the view's rows up to the last one that is to show anything
+  int used_rows_ = 0;    // the view's rows up to the last one that is to show anything
   int cursor_col_ = -1;  // where the terminal's cursor is, -1 where not known
   int cursor_row_ = -1;
   Look look_ = kUnknown;  // the look the terminal writes in

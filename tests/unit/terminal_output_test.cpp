@@ -15,9 +15,9 @@
 #include "encoding/utf8.hpp"
 #include "main/program.hpp"
 #include "screen/backend.hpp"
+#include "screen/canvas.hpp"
 #include "screen/keys.hpp"
 #include "screen/screen.hpp"
-#include "screen/canvas.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace {
@@ -261,15 +261,15 @@ std::string expected_looks(const Canvas& c, int row, int cols) {
 
 const std::vector<std::string>& pieces() {
   static const std::vector<std::string> kPieces = {"1",
-                                                  "2.0",
-                                                  "4.00",
-                                                  "123456789",
-                                                  " ",
-                                                  "   ",
-                                                  ".",
-                                                  encoding::sjis_from_utf8("２乗"),
-                                                  encoding::sjis_from_utf8("次の桁"),
-                                                  encoding::sjis_from_utf8("（Ｙ＝１）")};
+                                                   "2.0",
+                                                   "4.00",
+                                                   "123456789",
+                                                   " ",
+                                                   "   ",
+                                                   ".",
+                                                   encoding::sjis_from_utf8("２乗"),
+                                                   encoding::sjis_from_utf8("次の桁"),
+                                                   encoding::sjis_from_utf8("（Ｙ＝１）")};
   return kPieces;
 }
 
