@@ -81,6 +81,8 @@ TerminalOutput::TerminalOutput(Terminfo& caps, encoding::Charset charset, Highli
     : caps_(caps),
       charset_(charset),
       highlight_(highlight),
+      reset_(sgr_of(caps.sgr0)),
+      colour_off_(reset_),
       cup_(caps.cup),
       hpa_(caps.hpa),
       vpa_(caps.vpa),
@@ -88,10 +90,8 @@ TerminalOutput::TerminalOutput(Terminfo& caps, encoding::Charset charset, Highli
       cuf_(caps.cuf),
       cud_(caps.cud),
       cuu_(caps.cuu) {
-  reset_ = sgr_of(caps.sgr0);
   // Nothing but the foreground colour is set in the highlight's look, so whatever resets the
   // colours takes it back to the plain one.
-  colour_off_ = reset_;
   if (!caps.op.empty()) keep_shorter(colour_off_, caps.op);
   if (caps.ax) keep_shorter(colour_off_, "\x1b[39m");  // the default foreground alone
   set_highlight(highlight);
