@@ -443,23 +443,41 @@ class WriterBackend : public textscreen::Backend {
 // it is shorter than the last, and the highlight turned off by the shortest reset. The budget
 // is the fewest bytes an ideal writer needs for its screens (209 on 8 colours, 269 on 256)
 // and 5 % more; without the erases the pass takes over 90 bytes more.
-TEST(WriterBytes, ASteadyPassStaysWithinItsBudget) {
-  for (const auto& [term, budget] : {std::pair{"xterm", 219}, std::pair{"xterm-256color", 282}}) {
-    Terminfo caps;
-    std::string error;
-    ASSERT_TRUE(caps.load(term, error)) << error;
-    TerminalOutput output(caps, encoding::Charset::Utf8,
-                          textscreen::highlight_for(caps.colors, false, true));
-    output.resize(80, 24);
-    WriterBackend backend(output, {"\r", "2\r"});
-    textscreen::Screen screen(backend);
-    squaring::Program program;
-    squaring::run(program, screen);
-    const std::string pass = backend.sent.substr(backend.pass_start);
-    ASSERT_EQ(std::count(pass.begin(), pass.end(), '\a'), 10) << term;
-    EXPECT_LE(pass.size(), static_cast<std::size_t>(budget)) << term;
-  }
+struct Budget {
+  const char* term;
+  std::size_t bytes;
+};
+
+void PrintTo(const Budget& b, std::ostream* os) { *os << b.term; }
+
+// One terminal type a test: each loads its own terminfo entry, once.
+class SteadyPass : public testing::TestWithParam<Budget> {};
+
+TEST_P(SteadyPass, StaysWithinItsBudget) {
+  const Budget& b = GetParam();
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load(b.term, error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8,
+                        textscreen::highlight_for(caps.colors, false, true));
+  output.resize(80, 24);
+  WriterBackend backend(output, {"\r", "2\r"});
+  textscreen::Screen screen(backend);
+  squaring::Program program;
+  squaring::run(program, screen);
+  const std::string pass = backend.sent.substr(backend.pass_start);
+  ASSERT_EQ(std::count(pass.begin(), pass.end(), '\a'), 10);
+  EXPECT_LE(pass.size(), b.bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(WriterBytes, SteadyPass,
+                         testing::Values(Budget{"xterm", 219}, Budget{"xterm-256color", 282}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 // Rows that become shorter while rows below them still show text: each is cut by an erase
 // to the end of the row, not by blanks written over it. 23 rows of 60 digits become 10
