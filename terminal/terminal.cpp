@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "screen/highlight.hpp"
+#include "screen/refusal_bell.hpp"
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
 #include "terminal/locale.hpp"
@@ -35,8 +37,8 @@ using Clock = std::chrono::steady_clock;
 // rest of the sequence into the line. Counted from the first byte, not the last, so that a
 // terminal's answer cut short swallows no more than the keys typed within that time.
 constexpr std::chrono::milliseconds kEscapeDelay{1000};
-// The least time between two bells for refused keys.
-constexpr std::chrono::milliseconds kRefusalBellGap{100};
+// The most output held back for the next wait before it is written anyway.
+constexpr std::size_t kLongestHeldOutput = std::size_t{64} * 1024;
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error) {
@@ -83,9 +85,8 @@ struct Terminal::Impl {
   // The terminal was asked what its background is, and no key has been typed yet: its
   // answer is taken whenever it comes until then, before or after the attributes' answer.
   bool asked_background = false;
-  bool hung_up = false;            // the terminal has hung up
-  bool refusal_pending = false;    // a key was refused since the screen was last brought up to date
-  Clock::time_point last_refusal;  // when a refusal last rang the bell
+  bool hung_up = false;                             // the terminal has hung up
+  RefusalBell refusals;                             // the bell for refused keys
   std::optional<Clock::time_point> sequence_began;  // the first byte of the sequence waited for
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
@@ -98,7 +99,8 @@ struct Terminal::Impl {
     const std::string term = term_env != nullptr ? term_env : "";
     if (!caps.load(term, error)) return false;
     // Until the terminal has said anything of its background.
-    const Highlight highlight = highlight_for(caps.colors, no_colour_asked(), std::nullopt);
+    const Highlight highlight =
+        no_colour_asked() ? std::nullopt : highlight_colour(caps.colors, std::nullopt);
     output.emplace(caps, charset, highlight);
     const auto [columns, lines] = terminal_size();
     output->resize(columns, lines);
@@ -109,7 +111,7 @@ struct Terminal::Impl {
     make_sequences();
     // Asked only where the answer can change the look, and not of the Linux console, which
     // would show the question as text.
-    if (highlight != Highlight::None && caps.name.rfind("linux", 0) != 0) {
+    if (highlight && caps.name.rfind("linux", 0) != 0) {
       out += kBackgroundQuery;
       asked_background = true;
     }
@@ -186,20 +188,14 @@ struct Terminal::Impl {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
   }
 
-  // A refused key rings the bell once the keys waiting have all been taken: one bell for a
-  // run of them, and at most one a tenth of a second however they come.
+  // A refused key rings the bell once the keys waiting have all been taken (show()).
   void refuse(const Canvas& shown) {
     canvas = &shown;
-    refusal_pending = true;
+    refusals.refused();
   }
 
   void ring_refusal() {
-    if (!refusal_pending) return;
-    refusal_pending = false;
-    const auto now = Clock::now();
-    if (now - last_refusal < kRefusalBellGap) return;
-    last_refusal = now;
-    out += caps.bel.empty() ? "\a" : caps.bel;
+    if (refusals.ring(RefusalBell::Clock::now())) out += caps.bel.empty() ? "\a" : caps.bel;
   }
 
   // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
@@ -211,12 +207,16 @@ struct Terminal::Impl {
     return Key{KeyKind::Closed};
   }
 
+  // The screen as it stands and the bell after it, kept for the write made where the program
+  // next waits: the terminal works through its input in order, so each bell still comes with
+  // the screen it belongs to, and a pass of ten bells costs one write instead of ten. Only a
+  // program that rings on and on without waiting has its output written as it goes.
   void bell(const Canvas& shown) {
     canvas = &shown;
     take_signals();
     output->update(shown, std::nullopt, out);
     out += caps.bel.empty() ? "\a" : caps.bel;
-    flush();
+    if (out.size() >= kLongestHeldOutput) flush();
   }
 
   // The screen brought up to date, with the cursor where the key is awaited, and the bell
@@ -253,7 +253,7 @@ struct Terminal::Impl {
     const auto dark = is_dark(std::string_view(reply.body).substr(3));
     if (!dark) return;
     asked_background = false;
-    output->set_highlight(highlight_for(caps.colors, false, dark));
+    output->set_highlight(highlight_colour(caps.colors, dark));
     if (canvas == nullptr) return;  // drawn in that colour from the first
     output->update(*canvas, cursor, out);
     flush();

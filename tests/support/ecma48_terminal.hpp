@@ -186,8 +186,10 @@ class Ecma48Terminal {
         for (int x = x_; x < cols_; ++x)
           cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x)] = {};
         break;
-      case 'J':
-        for (auto& row : cells_) row.assign(row.size(), Cell{});
+      case 'J':  // 2: the whole screen; else from the cursor on
+        for (int y = n[0] == 2 ? 0 : y_; y < rows_; ++y)
+          for (int x = n[0] == 2 || y > y_ ? 0 : x_; x < cols_; ++x)
+            cells_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = {};
         break;
       case 'm':
         for (std::size_t i = 0; i < n.size(); ++i) {
