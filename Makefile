@@ -138,7 +138,7 @@ SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-d
   $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh) tests/layers/check_layers_test.sh
 lint: PRESET = default
 lint: lint-deps node_modules/.package-lock.json
-	$(configure) >/dev/null
+	cmake --preset $(PRESET) >/dev/null # afresh, so that the compile commands tidy reads are today's
 	scripts/check-layers
 	shellcheck $(SHELL_SCRIPTS)
 	npm run --silent lint
