@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wchar.h>
+#include <algorithm>
 #include <clocale>
 #include <random>
 #include <string>
