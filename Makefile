@@ -78,7 +78,8 @@ test-asan:
 	$(call build)
 	scripts/isolated $(BUILD)/test-env ctest --preset $(PRESET) -j $(JOBS)
 
-# The README's commands on a minimal Debian 12 made from scratch (needs root).
+# The README's commands on minimal Debian 12 and 13 made from scratch (needs root);
+# DEBIAN=bookworm or DEBIAN=trixie tries one.
 test-debian:
 	$(DEPS) test-debian
 	scripts/test-debian
