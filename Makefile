@@ -48,10 +48,13 @@ run:
 # The native tests first, so that they run where the npm registry cannot be reached; then the
 # page, even when a native test failed. Fails when either part did, saying which, and when
 # anything new is in the home or the temporary folder afterwards. Each part's tests run in a
-# home, temporary folder and XDG folders of their own (scripts/isolated).
+# home, temporary folder and XDG folders of their own (scripts/isolated). The packages come
+# first, so that what installing them makes (systemd makes /root/.ssh) is not counted; each
+# part installs what it needs again, and says so when it cannot.
 test: PRESET = default
 test:
-	@scripts/leftovers snapshot $(BUILD)/leftovers-before.txt; \
+	@$(DEPS) test web windows || true; \
+	scripts/leftovers snapshot $(BUILD)/leftovers-before.txt; \
 	native=0; web=0; windows=0; left=0; \
 	$(MAKE) --no-print-directory test-native PRESET=$(PRESET) || native=1; \
 	$(MAKE) --no-print-directory test-web || web=1; \
@@ -177,12 +180,13 @@ bench-web: web
 	node bench/web_bench.mjs
 
 # The Windows console program, cross-built with mingw-w64: build-windows/squaring-aid.exe, its
-# zip and its installer. Its tests run under wine, in a wine prefix made in build-windows/
-# and removed afterwards, with the prefix's wine server.
+# zip and its installer. The build (which lists the unit tests under wine) and the tests run
+# in a wine prefix made in build-windows/ and removed afterwards, with the prefix's server.
 windows:
 	$(DEPS) windows
 	test -f build-$(WINDOWS_PRESET)/CMakeCache.txt || cmake --preset $(WINDOWS_PRESET)
-	cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
+	scripts/isolated --wine build-$(WINDOWS_PRESET)/wineprefix build-$(WINDOWS_PRESET)/build-env \
+	  cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
 test-windows: windows
 	scripts/isolated --wine build-$(WINDOWS_PRESET)/wineprefix build-$(WINDOWS_PRESET)/test-env \
