@@ -139,8 +139,9 @@ TIDY_SOURCES = $(SOURCES) web/page_output.cpp $(wildcard tests/*/*.cpp)
 TIDY_WASM_SOURCES = web/main.cpp web/page_backend.cpp
 TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
   --sysroot=/usr/share/emscripten/cache/sysroot -I .
-SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian \
-  scripts/isolated scripts/leftovers scripts/look windows/wine-run windows/clang-tidy-windows tests/e2e/leftovers.sh \
+SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian scripts/make-icons \
+  scripts/isolated scripts/leftovers scripts/look windows/wine-run windows/clang-tidy-windows \
+  tests/e2e/leftovers.sh \
   $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh)
 lint: PRESET = default
 lint: lint-deps node_modules/.package-lock.json
