@@ -21,6 +21,7 @@
 #include "terminal/signals.hpp"
 #include "terminal/terminal_output.hpp"
 #include "terminal/terminfo.hpp"
+#include "terminal/title.hpp"
 
 namespace textscreen {
 namespace {
@@ -78,6 +79,10 @@ bool no_colour_asked() {
 termios g_saved_mode{};
 bool g_mode_set = false;
 std::string g_leave;
+// The cursor is shown again on the way out only where it was hidden: cnorm also sets the
+// cursor's blinking, which is the user's to choose.
+std::string g_show_cursor;
+bool g_cursor_hidden = false;
 
 // Writes all of bytes, or as much as the terminal takes within the bounded wait.
 void write_bounded(const char* bytes, std::size_t size) {
@@ -104,6 +109,8 @@ void write_bounded(const char* bytes, std::size_t size) {
 void restore_terminal() {
   if (!g_mode_set) return;
   signals::resume_output();  // a Ctrl-S would keep the bytes from going out
+  if (g_cursor_hidden) write_bounded(g_show_cursor.data(), g_show_cursor.size());
+  g_cursor_hidden = false;
   write_bounded(g_leave.data(), g_leave.size());
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
   g_mode_set = false;
@@ -126,6 +133,7 @@ struct Terminal::Impl {
   BackgroundReply background;      // the terminal's answer about its background
   Clock::time_point started;       // when the question was asked
   bool hung_up = false;            // the terminal has hung up
+  bool hiding = false;             // the cursor is hidden while a key is awaited
   bool refusal_pending = false;    // a key was refused since the screen was last brought up to date
   Clock::time_point last_refusal;  // when a refusal last rang the bell
 
@@ -164,23 +172,10 @@ struct Terminal::Impl {
   // The sequences into the program's screen and back out of it: the alternate screen, the
   // keypad's keys, and the title, where the terminal can put the user's own back afterwards.
   void make_sequences() {
-    std::string title;
-    std::string push;
-    std::string pop;
-    const bool stack_in_smcup = caps.smcup.find("\x1b[22;") != std::string::npos;
-    const bool has_stack = caps.xt || caps.name.rfind("tmux", 0) == 0;
-    if (has_stack && !stack_in_smcup) {
-      push = "\x1b[22;0t";
-      pop = "\x1b[23;0t";
-    }
-    if (has_stack || stack_in_smcup) {
-      if (!caps.tsl.empty())
-        title = caps.tsl + std::string(kTitle) + caps.fsl;
-      else if (caps.xt)
-        title = "\x1b]2;" + std::string(kTitle) + "\a";
-    }
-    enter = caps.smcup + push + title + caps.smkx;
-    g_leave = caps.sgr0 + caps.rmkx + pop + caps.rmcup;
+    const TitleSequences title = title_sequences(caps, kTitle);
+    enter = caps.smcup + title.set + caps.smkx;
+    g_leave = caps.sgr0 + caps.rmkx + title.restore + caps.rmcup;
+    g_show_cursor = caps.cnorm;
   }
 
   // The program's mode (keys one by one, no echo, the signal keys kept) and its screen.
@@ -200,11 +195,24 @@ struct Terminal::Impl {
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     g_mode_set = true;
     out.insert(0, still_ours ? caps.smcup + caps.smkx : enter);
+    if (hiding) {
+      out += caps.civis;
+      g_cursor_hidden = true;
+    }
     output->invalidate();
   }
 
+  // Before the screen is given back, the cursor goes to the start of a fresh row below all
+  // the program drew: where the terminal has no alternate screen, that is where the shell, and
+  // the number left after quitting, go on; where it has one, the move is made on the screen
+  // that is about to go.
   void end() {
     out.clear();
+    if (g_mode_set && output) {
+      output->park_below(out);
+      write_bounded(out.data(), out.size());
+      out.clear();
+    }
     restore_terminal();
   }
 
@@ -240,6 +248,21 @@ struct Terminal::Impl {
           return closed();
       }
     }
+  }
+
+  Key read_key_without_cursor(const Canvas& shown, int col, int row) {
+    hide_cursor(true);
+    const Key key = read_key(shown, col, row);
+    hide_cursor(false);
+    return key;
+  }
+
+  void hide_cursor(bool hide) {
+    if (caps.civis.empty() || caps.cnorm.empty()) return;
+    hiding = hide;
+    g_cursor_hidden = hide;
+    out += hide ? caps.civis : caps.cnorm;
+    if (!hide) flush();
   }
 
   // A refused key rings the bell once the keys waiting have all been taken: one bell for a
@@ -417,6 +440,10 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
 
 Key Terminal::read_key(const Canvas& canvas, int col, int row) {
   return impl_->read_key(canvas, col, row);
+}
+
+Key Terminal::read_key_without_cursor(const Canvas& canvas, int col, int row) {
+  return impl_->read_key_without_cursor(canvas, col, row);
 }
 
 void Terminal::bell(const Canvas& canvas) { impl_->bell(canvas); }

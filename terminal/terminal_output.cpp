@@ -97,6 +97,7 @@ void TerminalOutput::set_highlight(Highlight highlight) {
 
 void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor,
                             std::string& out) {
+  view_.fit(canvas);
   if (cursor) view_.follow(*cursor);
   if (fresh_) start_afresh(out);
   Grid view{};
@@ -108,6 +109,15 @@ void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, i
     const auto [col, row] = view_.place(*cursor);
     move(col, row, out);
   }
+}
+
+void TerminalOutput::park_below(std::string& out) {
+  set_look(kPlain, out);
+  const int last = view_.small() ? lines_ - 1 : view_.rows() - 1;
+  move(0, std::max(last, 0), out);
+  // A line feed, not cud1: only it scrolls at the bottom. ONLCR is off, so the column stays 0.
+  out += '\n';
+  cursor_col_ = cursor_row_ = -1;
 }
 
 void TerminalOutput::start_afresh(std::string& out) {

@@ -54,6 +54,9 @@ class TerminalOutput {
   // Appends to out what brings the terminal up to date. With a cursor position (column, row)
   // the cursor is put there, for typing; without one it is left wherever the output ended.
   void update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor, std::string& out);
+  // Appends the move to column 0 of a new row below everything the program drew, scrolling
+  // the terminal by a row where that is its last.
+  void park_below(std::string& out);
 
  private:
   // How a cell looks on the terminal.

@@ -51,7 +51,7 @@ TEST_P(SmallView, TypingAndEveryPromptStayInSight) {
   EXPECT_TRUE(row_holds(t, 0, "２乗する数"));
   // Big enough again, the whole screen.
   t.resize(80, 24);
-  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", {80, 24})));
+  ASSERT_TRUE(t.wait_for_screen(e2e::first_screen("", {80, 24})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallView,

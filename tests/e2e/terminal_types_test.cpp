@@ -22,7 +22,7 @@ TEST_P(TerminalType, WholeScreensAndTheTerminalGivenBack) {
   e2e::Options options = e2e::sized(80, 24);
   options.env += std::string(" TERM=") + GetParam();
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", kPane)));
+  ASSERT_TRUE(t.wait_for_screen(e2e::first_screen("", kPane)));
   t.start_recording();
   // Rows of 81 characters, cut and marked in the last column, the bottom right cell too.
   const std::string fours(39, '4');
