@@ -58,7 +58,7 @@ const char* const kFreshAt40x10 = R"(
           ２乗する数(39桁まで)を入力し >|
 12                                      |
                                         |
-                                        |
+          F1 or Ctrl-G: help    * then >|
                                         |
                                         |
                                         |

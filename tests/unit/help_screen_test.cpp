@@ -72,9 +72,9 @@ TEST_P(HelpKey, ShowsThePageThenTheScreenAsItWas) {
     page.write(0, top + static_cast<int>(i), lines[i], i == 0 ? 6 : 7);
   EXPECT_EQ(help.canvas.dump(), page.dump());
   EXPECT_EQ(help.canvas, page);
-  // The cursor at the page's start, so that a small terminal shows the page from its title.
+  // The cursor on the page's last line, so that a small terminal shows how to go back.
   EXPECT_EQ(help.col, 0);
-  EXPECT_EQ(help.row, top);
+  EXPECT_EQ(help.row, top + static_cast<int>(lines.size()) - 1);
 
   // Back: the same canvas, colours and all, and the cursor where it was.
   EXPECT_EQ(back.canvas, at_wait.canvas);
