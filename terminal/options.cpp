@@ -16,7 +16,9 @@ constexpr std::string_view kUsage =
     "  数字や . を入力して Enter   数の末尾に付け加え、候補の表を表示する\n"
     "  - を入力して Enter          最後の 1 文字を削除する\n"
     "  * を入力して Enter          終了の確認: 1 で終了、9 で最初からやり直し\n"
-    "  F1（または Ctrl-G）       説明の画面を表示する（何かキーを押すと戻る）\n"
+    "  F1（または Ctrl-G）         説明の画面を表示する（何かキーを押すと戻る）\n"
+    "小数点のない数には末尾に小数点が補われます（1 なら 1.0〜1.9、続けて 4 なら\n"
+    "14.0〜14.9）。終了の確認の「Ｙ＝１」は 1 のキーのことです。\n"
     "1 で終了すると、求めた数を端末に 1 行で残します。\n"
     "詳しくは man -L ja squaring-aid を見てください。\n"
     "\n"
@@ -27,6 +29,8 @@ constexpr std::string_view kUsage =
     "  -, then Enter             remove the last character\n"
     "  *, then Enter             ask whether to quit: 1 ends, 9 starts again\n"
     "  F1 (or Ctrl-G)            a help screen; any key goes back\n"
+    "A number without a point has one implied at its end: 1 shows 1.0 to 1.9, and 4\n"
+    "after it 14.0 to 14.9. At the quit prompt, \"Y=1\" means the key 1.\n"
     "Ended by 1, it leaves the number worked out on the terminal, on one line.\n"
     "For more, see man squaring-aid.\n";
 
