@@ -72,9 +72,9 @@ TEST(OneRowShort, EveryScreenWholeWithoutItsBlankThirdRow) {
   ASSERT_TRUE(t.wait_for_screen(shown(pass)));
   EXPECT_EQ(t.cursor(), std::pair(4, 1));
   t.keys("F1");
-  ASSERT_TRUE(t.wait_for([&](const e2e::Screen&) { return row_holds(t, 1, "squaring-aid:"); },
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen&) { return row_holds(t, 0, "squaring-aid:"); },
                          "the help page's title"));
-  EXPECT_TRUE(row_holds(t, 21, "Press any key to go back."));
+  EXPECT_TRUE(row_holds(t, 22, "Press any key to go back."));
   t.type("x");
   ASSERT_TRUE(t.wait_for_screen(shown(pass)));
   t.enter("*");
