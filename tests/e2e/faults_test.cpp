@@ -14,9 +14,9 @@
 
 namespace {
 
+using e2e::first_screen;
 using e2e::Options;
 using e2e::pass_screen;
-using e2e::first_screen;
 using e2e::prompt_screen;
 using e2e::reference_table;
 using e2e::Tmux;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using e2e::pass_screen;
 using e2e::first_screen;
+using e2e::pass_screen;
 using e2e::prompt_screen;
 using e2e::reference_table;
 using e2e::Size;
