@@ -63,31 +63,13 @@ void TerminalOutput::resize(int columns, int lines) {
   fresh_ = true;
 }
 
-Highlight highlight_for(int colours, bool no_colour, std::optional<bool> dark) {
-  if (no_colour || colours < 8) return Highlight::None;
-  if (colours >= 256) return dark.value_or(true) ? Highlight::Dark256 : Highlight::Light256;
-  return dark.value_or(false) ? Highlight::Yellow : Highlight::Magenta;
-}
-
 void TerminalOutput::set_highlight(Highlight highlight) {
   highlight_ = highlight;
-  Parameterised setaf(caps_.setaf);
-  switch (highlight) {
-    case Highlight::None:
-      highlight_on_ = caps_.bold;
-      break;
-    case Highlight::Yellow:
-      highlight_on_ = setaf(3);
-      break;
-    case Highlight::Magenta:
-      highlight_on_ = setaf(5);
-      break;
-    case Highlight::Dark256:
-      highlight_on_ = setaf(136);
-      break;
-    case Highlight::Light256:
-      highlight_on_ = setaf(130);
-      break;
+  if (highlight) {
+    Parameterised setaf(caps_.setaf);
+    highlight_on_ = setaf(*highlight);
+  } else {
+    highlight_on_ = caps_.bold;
   }
   for (auto& row : shown_)
     for (Cell& c : row)
@@ -131,20 +113,15 @@ void TerminalOutput::start_afresh(std::string& out) {
 }
 
 void TerminalOutput::draw_notice(std::string& out) {
-  Canvas text;
-  const int end =
-      text.write(0, 0, encoding::sjis_from_utf8(size_notice(columns_, lines_)), kReverse);
   // The last cell of the last row would scroll a terminal that wraps at once.
   const int room = caps_.am && !caps_.xenl ? columns_ - 1 : columns_;
-  const auto& cells = text.row(0);
+  const Row cells = notice_row(columns_, lines_, room);
   move(0, lines_ - 1, out);
   set_look(kReversed, out);
   int col = 0;
-  while (col < end) {
-    const int width = cells[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
-    if (col + width > room) break;  // cut to the width, never wrapped
+  while (col < kCols && cells[static_cast<std::size_t>(col)].colour == kReverse) {
     out += encoded(cells, col);
-    col += width;
+    col += cells[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
   }
   cursor_col_ = col;
   cursor_row_ = lines_ - 1;
@@ -288,7 +265,7 @@ std::string TerminalOutput::horizontal(int from, int to) {
 
 void TerminalOutput::set_look(Look look, std::string& out) {
   if (look == look_) return;
-  if (look == kPlain && look_ == kHighlighted && highlight_ != Highlight::None && caps_.ax) {
+  if (look == kPlain && look_ == kHighlighted && highlight_ && caps_.ax) {
     out += "\x1b[39m";  // the default foreground alone, where the terminal has it
   } else if (look == kPlain || look_ != kPlain) {
     out += caps_.sgr0;
