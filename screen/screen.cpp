@@ -42,15 +42,18 @@ void Screen::PsPRINTend() {
 Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
   for (;;) {
     const Key key = backend_.read_key(canvas, col, row);
-    if (key.kind != KeyKind::Help || help.empty()) return key;
+    if (key.kind != KeyKind::Help || help == nullptr) return key;
+    const std::vector<std::string>& lines_of_help = help();
+    if (lines_of_help.empty()) return key;
     // The page in the middle of the screen, its first line highlighted as a title. No cursor
     // is shown, but it is kept on the last line, so that a terminal too small for the page
     // shows how to go back.
     Canvas page;
-    const int lines = std::min(static_cast<int>(help.size()), kRows);
+    const int lines = std::min(static_cast<int>(lines_of_help.size()), kRows);
     const int top = (kRows - lines) / 2;
     for (int i = 0; i < lines; ++i)
-      page.write(0, top + i, help[static_cast<std::size_t>(i)], i == 0 ? kHighlight : kNormal);
+      page.write(0, top + i, lines_of_help[static_cast<std::size_t>(i)],
+                 i == 0 ? kHighlight : kNormal);
     // Any key goes back, and only goes back; the input ending is passed on.
     if (backend_.read_key_without_cursor(page, 0, top + lines - 1).kind == KeyKind::Closed)
       return Key{KeyKind::Closed};

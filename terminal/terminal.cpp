@@ -37,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEscapeDelayMs = 1000;
 // How long the terminal has to say what its background is; a later answer is not used.
 constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
+// The most output held back for the next wait before it is written anyway.
+constexpr std::size_t kLongestHeldOutput = std::size_t{64} * 1024;
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error) {
@@ -221,12 +223,16 @@ struct Terminal::Impl {
     return Key{KeyKind::Closed};
   }
 
+  // The screen as it stands and the bell after it, kept for the write made where the program
+  // next waits: the terminal works through its input in order, so each bell still comes with
+  // the screen it belongs to, and a pass of ten bells costs one write instead of ten. Only a
+  // program that rings on and on without waiting has its output written as it goes.
   void bell(const Canvas& shown) {
     canvas = &shown;
     take_signals();
     output->update(shown, std::nullopt, out);
     out += caps.bel.empty() ? "\a" : caps.bel;
-    flush();
+    if (out.size() >= kLongestHeldOutput) flush();
   }
 
   // The screen brought up to date, with the cursor where the key is awaited, and the bell

@@ -5,10 +5,11 @@
 // keys and acts on signals. Keys are read as bytes and decoded by KeyDecoder (keys.hpp), so
 // that they read the same under every terminal type, whatever mode another program left the
 // keypad in, and so that a failed read is seen. Keys typed ahead are all taken before the
-// screen is updated, and each update goes out in one write. Waiting, for keys and for the
-// terminal to take output alike, is done with poll() on the terminal and on the signal pipe
-// (signals.hpp): a signal or a hangup is seen at once, whenever it comes, and the terminal is
-// restored before the process ends by it, within a bounded wait where it takes no output.
+// screen is updated, and the updates and bells up to the next wait for a key go out in one
+// write. Waiting, for keys and for the terminal to take output alike, is done with poll() on
+// the terminal and on the signal pipe (signals.hpp): a signal or a hangup is seen at once,
+// whenever it comes, and the terminal is restored before the process ends by it, within a
+// bounded wait where it takes no output.
 #pragma once
 
 #include <memory>

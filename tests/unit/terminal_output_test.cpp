@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wchar.h>
+
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <random>
 #include <string>
@@ -10,8 +13,12 @@
 
 #include "encoding/sjis.hpp"
 #include "encoding/utf8.hpp"
+#include "main/program.hpp"
+#include "screen/backend.hpp"
 #include "screen/canvas.hpp"
 #include "screen/highlight.hpp"
+#include "screen/keys.hpp"
+#include "screen/screen.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace {
@@ -190,8 +197,10 @@ class Emulator {
         for (int x = x_; x < cols_; ++x)
           cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x)] = {};
         break;
-      case 'J':
-        for (auto& row : cells_) row.assign(row.size(), Cell{});
+      case 'J':  // 2: the whole screen; else from the cursor on
+        for (int y = n[0] == 2 ? 0 : y_; y < rows_; ++y)
+          for (int x = n[0] == 2 || y > y_ ? 0 : x_; x < cols_; ++x)
+            cells_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = {};
         break;
       case 'm':
         for (std::size_t i = 0; i < n.size(); ++i) {
@@ -251,27 +260,57 @@ std::string expected_looks(const Canvas& c, int row, int cols) {
   return s;
 }
 
+const std::vector<std::string>& pieces() {
+  static const std::vector<std::string> kPieces = {"1",
+                                                   "2.0",
+                                                   "4.00",
+                                                   "123456789",
+                                                   " ",
+                                                   "   ",
+                                                   ".",
+                                                   encoding::sjis_from_utf8("２乗"),
+                                                   encoding::sjis_from_utf8("次の桁"),
+                                                   encoding::sjis_from_utf8("（Ｙ＝１）")};
+  return kPieces;
+}
+
+// Pieces written on a row from a random column on, as the program writes its texts.
+void scribble(Canvas& c, int row, std::mt19937& rng) {
+  int col = static_cast<int>(rng() % 12);
+  while (col < kCols && rng() % 8 != 0) {
+    const auto colour = rng() % 3 == 0 ? kHighlight : kNormal;
+    col = c.write(col, row, pieces()[rng() % pieces().size()], colour);
+  }
+}
+
 // Random screens of the kinds the program draws: digits, points, Japanese, blanks, the
 // highlight; rows of up to 81 columns.
 Canvas random_canvas(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {"1",
-                                                  "2.0",
-                                                  "4.00",
-                                                  "123456789",
-                                                  " ",
-                                                  "   ",
-                                                  ".",
-                                                  encoding::sjis_from_utf8("２乗"),
-                                                  encoding::sjis_from_utf8("次の桁"),
-                                                  encoding::sjis_from_utf8("（Ｙ＝１）")};
   Canvas c;
-  for (int row = 0; row < kRows; ++row) {
-    if (rng() % 3 == 0) continue;
-    int col = static_cast<int>(rng() % 12);
-    while (col < kCols && rng() % 8 != 0) {
-      const auto colour = rng() % 3 == 0 ? kHighlight : kNormal;
-      col = c.write(col, row, pieces[rng() % pieces.size()], colour);
-    }
+  for (int row = 0; row < kRows; ++row)
+    if (rng() % 3 != 0) scribble(c, row, rng);
+  return c;
+}
+
+// The next screen: a new one, or one of the two shown before, either as it was or changed
+// as a pass changes it: a few rows written over (at times with what they already hold), or
+// all the rows from one on blanked, as the table area is before a table.
+const Canvas& next_canvas(std::array<Canvas, 2>& kept, std::mt19937& rng) {
+  Canvas& c = kept[rng() % 2];
+  switch (rng() % 4) {
+    case 0:
+      c = random_canvas(rng);
+      break;
+    case 1:
+      for (int n = static_cast<int>(rng() % 4); n >= 0; --n)
+        scribble(c, static_cast<int>(rng() % kRows), rng);
+      break;
+    case 2:
+      for (int row = static_cast<int>(rng() % kRows); row < kRows; ++row)
+        c.write(0, row, std::string(kCols, ' '), kNormal);
+      break;
+    default:
+      break;
   }
   return c;
 }
@@ -307,8 +346,9 @@ TEST_P(WriterAgainstEmulator, EveryUpdateLeavesTheCanvasOnTheTerminal) {
   output.resize(p.cols, p.rows);
   Emulator term(p.cols, p.rows, caps.am, caps.xenl);
   std::mt19937 rng(21);
-  for (int update = 0; update < 200; ++update) {
-    const Canvas canvas = random_canvas(rng);
+  std::array<Canvas, 2> kept;
+  for (int update = 0; update < 300; ++update) {
+    const Canvas& canvas = next_canvas(kept, rng);
     const std::pair cursor(static_cast<int>(rng() % 40), static_cast<int>(rng() % 2));
     std::string out;
     output.update(canvas, cursor, out);
@@ -363,6 +403,123 @@ TEST(WriterCharset, TextGoesOutInTheTerminalsEncoding) {
     output.update(canvas, std::pair(0, 1), out);
     EXPECT_NE(out.find(encoding::sjis_to_charset(sjis, charset)), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys in chunks, each as one paste, with what the terminal is sent for each screen shown and
+// each bell, as the terminal backend sends it; pass_start is where the last chunk's bytes
+// begin.
+class WriterBackend : public textscreen::Backend {
+ public:
+  WriterBackend(TerminalOutput& output, std::vector<std::string> chunks)
+      : output_(output), chunks_(std::move(chunks)) {}
+  textscreen::Key read_key(const Canvas& canvas, int col, int row) override {
+    for (;;) {
+      if (auto key = keys_.next()) return *key;
+      output_.update(canvas, std::pair(col, row), sent);
+      if (next_ == chunks_.size()) return textscreen::Key{textscreen::KeyKind::Closed};
+      pass_start = sent.size();
+      keys_.append(chunks_[next_++]);
+    }
+  }
+  void bell(const Canvas& canvas) override {
+    output_.update(canvas, std::nullopt, sent);
+    sent += '\a';
+  }
+  std::string sent;
+  std::size_t pass_start = 0;
+
+ private:
+  TerminalOutput& output_;
+  std::vector<std::string> chunks_;
+  std::size_t next_ = 0;
+  textscreen::KeyDecoder keys_;
+};
+
+// The pass of "2" after the table of an empty number: the ten rows of that table blanked by
+// one erase to the end of the screen, each candidate's row by one to the end of the row where
+// it is shorter than the last, and the highlight turned off by the shortest reset. The budget
+// is the fewest bytes an ideal writer needs for its screens (209 on 8 colours, 269 on 256)
+// and 5 % more; without the erases the pass takes over 90 bytes more.
+struct Budget {
+  const char* term;
+  std::size_t bytes;
+};
+
+void PrintTo(const Budget& b, std::ostream* os) { *os << b.term; }
+
+// One terminal type a test: each loads its own terminfo entry, once.
+class SteadyPass : public testing::TestWithParam<Budget> {};
+
+TEST_P(SteadyPass, StaysWithinItsBudget) {
+  const Budget& b = GetParam();
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load(b.term, error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8,
+                        textscreen::highlight_colour(caps.colors, true));
+  output.resize(80, 24);
+  WriterBackend backend(output, {"\r", "2\r"});
+  textscreen::Screen screen(backend);
+  squaring::Program program;
+  squaring::run(program, screen);
+  const std::string pass = backend.sent.substr(backend.pass_start);
+  ASSERT_EQ(std::count(pass.begin(), pass.end(), '\a'), 10);
+  EXPECT_LE(pass.size(), b.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(WriterBytes, SteadyPass,
+                         testing::Values(Budget{"xterm", 219}, Budget{"xterm-256color", 282}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Rows that become shorter while rows below them still show text: each is cut by an erase
+// to the end of the row, not by blanks written over it. 23 rows of 60 digits become 10
+// others, the last row staying as it is; the budget allows the move to each row, its text
+// and the erase, and no more than a few bytes besides.
+TEST(WriterBytes, RowsThatShortenAreErasedToTheirEnd) {
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load("xterm", error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8, Highlight{5});
+  output.resize(80, 24);
+  Canvas canvas;
+  for (int row = 0; row < kRows; ++row) canvas.write(0, row, std::string(60, '1'), kNormal);
+  std::string out;
+  output.update(canvas, std::pair(0, 0), out);
+  for (int row = 0; row < kRows - 1; ++row)
+    canvas.write(0, row, std::string(10, '2') + std::string(50, ' '), kNormal);
+  out.clear();
+  output.update(canvas, std::pair(0, 0), out);
+  const std::size_t per_row = 2 + 10 + caps.el.size();  // "\r\n", the digits, the erase
+  EXPECT_LE(out.size(), (kRows - 1) * per_row + 16);
+}
+
+// A new highlight colour is sent for every highlighted cell already shown, though the
+// canvas has not changed since it was drawn.
+TEST(WriterBytes, AChangedHighlightIsSentForRowsAlreadyShown) {
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load("xterm", error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8, Highlight{5});
+  output.resize(80, 24);
+  Canvas canvas;
+  canvas.write(0, 5, "4.00", kHighlight);
+  canvas.write(0, 6, "2.0", kNormal);
+  std::string out;
+  output.update(canvas, std::pair(0, 0), out);
+  output.set_highlight(Highlight{3});
+  out.clear();
+  output.update(canvas, std::pair(0, 0), out);
+  EXPECT_NE(out.find("\x1b[33m4.00"), std::string::npos) << out;
+  EXPECT_EQ(out.find("2.0"), std::string::npos) << "the plain row is left alone";
 }
 
 }  // namespace
