@@ -44,11 +44,13 @@ class Viewport {
   int rows() const { return rows_; }
   int left() const { return left_; }  // the canvas's cell at the view's top left
   int top() const { return top_; }
+  bool spared() const { return spared_; }  // the view leaves the canvas's blank third row out
+  // The canvas's row that row of the view shows.
+  int canvas_row(int row) const { return top_ + row + (spared_ && row >= kSparedRow ? 1 : 0); }
 
  private:
   // The row a window one row short leaves out, when blank.
   static constexpr int kSparedRow = 2;
-  int canvas_row(int row) const { return top_ + row + (spared_ && row >= kSparedRow ? 1 : 0); }
 
   bool small_ = false;
   bool one_short_ = false;  // the window has 23 rows and the columns needed

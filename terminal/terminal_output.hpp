@@ -92,6 +92,7 @@ class TerminalOutput {
   static constexpr std::uint64_t kNotDrawn = ~std::uint64_t{0};
   std::array<std::uint64_t, kRows> drawn_{};
   int drawn_top_ = -1;
+  bool drawn_spared_ = false;  // ... and whether it left the blank third row out
   int drawn_left_ = -1;
   int used_rows_ = 0;    // the view's rows up to the last one that is to show anything
   int cursor_col_ = -1;  // where the terminal's cursor is, -1 where not known
