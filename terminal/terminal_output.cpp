@@ -127,8 +127,7 @@ void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, i
   view_.fit(canvas);
   if (cursor) view_.follow(*cursor);
   if (fresh_) start_afresh(out);
-  if (view_.top() != drawn_top_ || view_.left() != drawn_left_ ||
-      view_.spared() != drawn_spared_) {
+  if (view_.top() != drawn_top_ || view_.left() != drawn_left_ || view_.spared() != drawn_spared_) {
     forget_drawn();
     drawn_top_ = view_.top();
     drawn_left_ = view_.left();
