@@ -41,7 +41,7 @@ void Screen::PsPRINTend() {
 
 Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
   for (;;) {
-    const Key key = backend_.read_key(canvas, col, row);
+    Key key = backend_.read_key(canvas, col, row);
     if (key.kind != KeyKind::Help || help == nullptr) return key;
     const std::vector<std::string>& lines_of_help = help();
     if (lines_of_help.empty()) return key;

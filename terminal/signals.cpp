@@ -26,6 +26,10 @@ std::array<bool, NSIG> g_handled{};
 std::array<struct sigaction, NSIG> g_previous{};
 // What gives the terminal back when the program faults; null until there is one to give back.
 void (*volatile g_fault_restore)() = nullptr;
+// The stack the handlers run on: a stack overflow faults with no room left on the program's
+// own, where the handler could not even start.
+constexpr std::size_t kHandlerStack = std::size_t{64} * 1024;
+alignas(16) std::array<unsigned char, kHandlerStack> g_handler_stack{};
 
 // Every signal whose default action ends the process.
 std::vector<int> ending_signals() {
@@ -90,7 +94,8 @@ bool ignored(const struct sigaction& action) {
 bool handle(int sig, bool keep_ignored, std::string& error) {
   struct sigaction action {};
   action.sa_sigaction = on_signal;
-  action.sa_flags = SA_SIGINFO;  // and no SA_RESTART, so that a wait ends at once
+  // No SA_RESTART, so that a wait ends at once.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   struct sigaction previous {};
   if (sigaction(sig, &action, &previous) != 0) {
@@ -124,6 +129,13 @@ bool set_mask(int how, const sigset_t& set, sigset_t* before, std::string& error
 }  // namespace
 
 bool install(std::string& error) {
+  stack_t stack{};
+  stack.ss_sp = g_handler_stack.data();
+  stack.ss_size = g_handler_stack.size();
+  if (sigaltstack(&stack, nullptr) != 0) {
+    error = std::string("cannot give the signal handlers a stack: ") + std::strerror(errno);
+    return false;
+  }
   if (g_pipe[0] < 0 && pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe for signals: ") + std::strerror(errno);
     return false;

@@ -47,9 +47,10 @@ TitleSequences title_sequences(const Terminfo& caps, std::string_view title) {
     out.restore = "\x1b[23;0t";
   }
   if (!caps.tsl.empty())
-    out.set += caps.tsl + std::string(title) + caps.fsl;
+    out.title = caps.tsl + std::string(title) + caps.fsl;
   else
-    out.set += "\x1b]2;" + std::string(title) + "\a";
+    out.title = "\x1b]2;" + std::string(title) + "\a";
+  out.set += out.title;
   return out;
 }
 

@@ -25,6 +25,7 @@ TitleWay title_way(const Terminfo& caps);
 struct TitleSequences {
   std::string set;
   std::string restore;
+  std::string title;  // the title alone, for a screen whose push is still on the stack
 };
 TitleSequences title_sequences(const Terminfo& caps, std::string_view title);
 
