@@ -88,7 +88,7 @@ struct Terminal::Impl {
   bool hung_up = false;                             // the terminal has hung up
   RefusalBell refusals;                             // the bell for refused keys
   std::optional<Clock::time_point> sequence_began;  // the first byte of the sequence waited for
-  bool hiding = false;  // the cursor is hidden while a key is awaited
+  bool hiding = false;                              // the cursor is hidden while a key is awaited
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -191,7 +191,7 @@ struct Terminal::Impl {
 
   Key read_key_without_cursor(const Canvas& shown, int col, int row) {
     hide_cursor(true);
-    const Key key = read_key(shown, col, row);
+    Key key = read_key(shown, col, row);
     hide_cursor(false);
     return key;
   }
