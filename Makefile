@@ -25,7 +25,8 @@ prepare = $(DEPS) $(1) && $(configure)
 # $(call build,TARGETS): the preset's build, of only TARGETS if given.
 build = cmake --build $(BUILD) -j $(JOBS) $(if $(1),--target $(1))
 
-.PHONY: all build run test test-native test-web test-windows test-asan test-debian bench package \
+.PHONY: all build run test test-native test-web test-windows test-asan test-debian test-terminals \
+  bench package \
   lint lint-deps fuzz clean web web-deps web-serve bench-web windows look
 
 all: build
@@ -100,6 +101,16 @@ look:
 	@$(configure) >/dev/null
 	@$(call build,squaring-aid) >/dev/null
 	scripts/look $(BUILD)/squaring-aid $(BUILD)/look
+
+# The program in nine terminal emulators under Xvfb, on white and on black: titles, the
+# highlight's contrast from screenshot pixels, the table, the help key, the number left after
+# quitting. Screenshots and results.txt in build-run/terminals/.
+test-terminals: PRESET = run
+test-terminals:
+	@$(DEPS) terminals
+	@$(configure) >/dev/null
+	@$(call build,squaring-aid) >/dev/null
+	scripts/test-terminals $(BUILD)/squaring-aid $(BUILD)/terminals
 
 # The .deb in build-package/, checked by Debian's own checker: any error or warning fails.
 package: PRESET = package

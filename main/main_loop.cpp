@@ -16,6 +16,9 @@ enum class Step { StartOver, Prompting, Table, TooLong, QuitPrompt, Ended, Input
 
 Step start_over(Program& p, textscreen::Screen& s) {
   s.PsCLS();
+  // On a row of the table area, so that the first table's clearing takes it away.
+  s.PsLOCATE(kHintCol, kHintRow);
+  s.PsPRINTs(first_screen_hint());
   p.main.NIJYO = "";
   p.main.I = 1;
   return Step::Prompting;

@@ -57,5 +57,9 @@ Outcome run(Program& p, textscreen::Screen& screen);
 const std::string& prompt_text();
 const std::string& quit_prompt_text();
 const std::string& too_long_text();
+// Shown on the first screen only, where the first pass's clearing takes it away.
+const std::string& first_screen_hint();
+inline constexpr int kHintCol = 10;
+inline constexpr int kHintRow = 3;
 
 }  // namespace squaring

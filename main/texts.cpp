@@ -23,4 +23,10 @@ const std::string& too_long_text() {
   return text;
 }
 
+// In English, for whoever reads no Japanese: how to get help and how to quit.
+const std::string& first_screen_hint() {
+  static const std::string text = "F1 or Ctrl-G: help    * then Enter: quit";
+  return text;
+}
+
 }  // namespace squaring

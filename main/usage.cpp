@@ -19,6 +19,16 @@ constexpr std::string_view kKeysEn[] = {
     "  F1 (or Ctrl-G)            a help screen; any key goes back",
 };
 
+// What a newcomer trips on, on every system: the point implied, and the quit prompt's Y=1.
+constexpr std::string_view kNotesJa[] = {
+    "小数点のない数には末尾に小数点が補われます（1 なら 1.0〜1.9、続けて 4 なら",
+    "14.0〜14.9）。終了の確認の「Ｙ＝１」は 1 のキーのことです。",
+};
+constexpr std::string_view kNotesEn[] = {
+    "A number without a point has one implied at its end: 1 shows 1.0 to 1.9, and 4",
+    "after it 14.0 to 14.9. At the quit prompt, \"Y=1\" means the key 1.",
+};
+
 void add(std::string& out, std::string_view line, std::string_view line_end) {
   out += line;
   out += line_end;
@@ -37,12 +47,14 @@ std::string usage_text(const UsagePlatform& platform, std::string_view line_end)
   add_all(out, platform.about_ja, line_end);
   add_all(out, kKeysJa, line_end);
   add_all(out, platform.keys_ja, line_end);
+  add_all(out, kNotesJa, line_end);
   add_all(out, platform.more_ja, line_end);
   add(out, "", line_end);
   add(out, "Usage: " + std::string(kUsageLine), line_end);
   add_all(out, platform.about_en, line_end);
   add_all(out, kKeysEn, line_end);
   add_all(out, platform.keys_en, line_end);
+  add_all(out, kNotesEn, line_end);
   add_all(out, platform.more_en, line_end);
   return out;
 }

@@ -20,6 +20,11 @@ class Backend {
   // Shows the canvas with the cursor at (col, row), then waits for one key. Resizes and
   // Ctrl-L are dealt with inside (the screen is redrawn) and never returned as keys.
   virtual Key read_key(const Canvas& canvas, int col, int row) = 0;
+  // As read_key, with no cursor shown while it waits, for a screen that is only read; (col,
+  // row) still tells which part of the canvas a small window keeps in view.
+  virtual Key read_key_without_cursor(const Canvas& canvas, int col, int row) {
+    return read_key(canvas, col, row);
+  }
   // Shows the canvas, then rings the bell.
   virtual void bell(const Canvas& canvas) = 0;
   // A key was refused. A backend that can be flooded with keys may ring fewer bells than keys,

@@ -45,9 +45,9 @@ Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
     if (key.kind != KeyKind::Help || help == nullptr) return key;
     const std::vector<std::string>& lines_of_help = help();
     if (lines_of_help.empty()) return key;
-    // The page in the middle of the screen, its first line highlighted as a title, and the
-    // cursor at the start of that line: a terminal too small for the page shows the part
-    // around the cursor, which is then where the page begins.
+    // The page in the middle of the screen, its first line highlighted as a title. No cursor
+    // is shown, but it is kept on the last line, so that a terminal too small for the page
+    // shows how to go back.
     Canvas page;
     const int lines = std::min(static_cast<int>(lines_of_help.size()), kRows);
     const int top = (kRows - lines) / 2;
@@ -55,7 +55,8 @@ Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
       page.write(0, top + i, lines_of_help[static_cast<std::size_t>(i)],
                  i == 0 ? kHighlight : kNormal);
     // Any key goes back, and only goes back; the input ending is passed on.
-    if (backend_.read_key(page, 0, top).kind == KeyKind::Closed) return Key{KeyKind::Closed};
+    if (backend_.read_key_without_cursor(page, 0, top + lines - 1).kind == KeyKind::Closed)
+      return Key{KeyKind::Closed};
   }
 }
 

@@ -61,6 +61,9 @@ class Screen {
    public:
     explicit KeysWithHelp(Backend& backend) : backend_(backend) {}
     Key read_key(const Canvas& canvas, int col, int row) override;
+    Key read_key_without_cursor(const Canvas& canvas, int col, int row) override {
+      return backend_.read_key_without_cursor(canvas, col, row);
+    }
     void bell(const Canvas& canvas) override { backend_.bell(canvas); }
     void refuse(const Canvas& canvas) override { backend_.refuse(canvas); }
     void drew(int row) override { backend_.drew(row); }

@@ -10,14 +10,21 @@ namespace textscreen {
 void Viewport::resize(int cols, int rows) {
   cols = std::max(cols, 1);
   rows = std::max(rows, 1);
-  small_ = cols < kNeededCols || rows < kNeededRows;
+  one_short_ = cols >= kNeededCols && rows == kNeededRows - 1;
+  small_ = cols < kNeededCols || (rows < kNeededRows && !one_short_);
   cols_ = std::min(cols, kCols);
   rows_ = std::min(small_ ? rows - 1 : rows, kRows);
   top_ = std::clamp(top_, 0, kRows - rows_);
   left_ = cols_ >= kNeededCols ? 0 : std::clamp(left_, 0, kCols - cols_);
 }
 
+void Viewport::fit(const Canvas& canvas) {
+  spared_ = one_short_ && canvas.last_used_column(kSparedRow) < 0;
+  if (spared_) top_ = 0;
+}
+
 void Viewport::follow(std::pair<int, int> cursor) {
+  if (spared_) return;  // everything is in view
   if (rows_ > 0) top_ = std::clamp(cursor.second - rows_ + 1, 0, kRows - rows_);
   // On 80 columns or more the view starts at the left edge: the one column beyond is only
   // ever the end of a long result row, which is marked as cut.
@@ -28,7 +35,8 @@ void Viewport::follow(std::pair<int, int> cursor) {
 
 Viewport::Row Viewport::row(const Canvas& canvas, int row) const {
   Row seen{};
-  const auto& cells = canvas.row(top_ + row);
+  const int from = canvas_row(row);
+  const auto& cells = canvas.row(from);
   std::copy_n(cells.begin() + left_, cols_, seen.begin());
   // Half a character at the left edge is no character.
   if (seen[0].part == Cell::Part::Trail) seen[0] = Cell{};
@@ -47,7 +55,8 @@ Viewport::Row Viewport::row(const Canvas& canvas, int row) const {
 
 std::pair<int, int> Viewport::place(std::pair<int, int> cursor) const {
   return {std::clamp(cursor.first - left_, 0, cols_ - 1),
-          std::clamp(cursor.second - top_, 0, std::max(rows_ - 1, 0))};
+          std::clamp(cursor.second - top_ - (spared_ && cursor.second > kSparedRow ? 1 : 0), 0,
+                     std::max(rows_ - 1, 0))};
 }
 
 }  // namespace textscreen

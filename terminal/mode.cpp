@@ -22,9 +22,11 @@ constexpr int kRestoreWaitMs = 1000;
 termios g_saved_mode{};
 bool g_mode_set = false;
 std::string g_leave;
+std::string g_show_cursor;
+bool g_cursor_hidden = false;
 
 // Writes all of bytes, or as much as the terminal takes within the bounded wait.
-void write_bounded(const char* bytes, std::size_t size) {
+void write_within_wait(const char* bytes, std::size_t size) {
   const int flags = fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   int waited = 0;
@@ -64,10 +66,19 @@ bool is_set() { return g_mode_set; }
 
 void set_leave(std::string bytes) { g_leave = std::move(bytes); }
 
+void set_cursor_hidden(bool hidden, std::string show) {
+  g_show_cursor = std::move(show);
+  g_cursor_hidden = hidden;
+}
+
+void write_bounded(std::string_view bytes) { write_within_wait(bytes.data(), bytes.size()); }
+
 void restore() {
   if (!g_mode_set) return;
   signals::resume_output();  // a Ctrl-S would keep the bytes from going out
-  write_bounded(g_leave.data(), g_leave.size());
+  if (g_cursor_hidden) write_within_wait(g_show_cursor.data(), g_show_cursor.size());
+  g_cursor_hidden = false;
+  write_within_wait(g_leave.data(), g_leave.size());
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
   g_mode_set = false;
 }

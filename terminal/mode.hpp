@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace textscreen::mode {
 
@@ -19,6 +20,11 @@ void set_program_mode();
 bool is_set();
 // The bytes that take the terminal out of the program's screen.
 void set_leave(std::string bytes);
+// The cursor hidden or shown again from now on; restore() shows it with show where hidden,
+// and otherwise leaves it alone, as cnorm also sets its blinking, which is the user's to choose.
+void set_cursor_hidden(bool hidden, std::string show);
+// Writes bytes within the same bounded wait as restore().
+void write_bounded(std::string_view bytes);
 // Gives the terminal back: the leave bytes, written within a bounded wait where the terminal
 // takes no output, then the mode found. Does nothing unless the program's mode is set. Safe
 // in a signal handler.

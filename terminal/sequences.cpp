@@ -1,5 +1,7 @@
 #include "terminal/sequences.hpp"
 
+#include "terminal/title.hpp"
+
 namespace textscreen {
 namespace {
 
@@ -17,23 +19,9 @@ std::string without_push(std::string smcup) {
 }  // namespace
 
 ScreenSequences screen_sequences(const Terminfo& caps) {
-  std::string title;
-  std::string push;
-  std::string pop;
-  const bool stack_in_smcup = caps.smcup.find("\x1b[22;") != std::string::npos;
-  const bool has_stack = caps.xt || caps.name.rfind("tmux", 0) == 0;
-  if (has_stack && !stack_in_smcup) {
-    push = "\x1b[22;0t";
-    pop = "\x1b[23;0t";
-  }
-  if (has_stack || stack_in_smcup) {
-    if (!caps.tsl.empty())
-      title = caps.tsl + std::string(kTitle) + caps.fsl;
-    else if (caps.xt)
-      title = "\x1b]2;" + std::string(kTitle) + "\a";
-  }
-  return {caps.smcup + push + title + caps.smkx, caps.sgr0 + caps.rmkx + pop + caps.rmcup,
-          without_push(caps.smcup) + title + caps.smkx};
+  const TitleSequences title = title_sequences(caps, kTitle);
+  return {caps.smcup + title.set + caps.smkx, caps.sgr0 + caps.rmkx + title.restore + caps.rmcup,
+          without_push(caps.smcup) + title.title + caps.smkx};
 }
 
 }  // namespace textscreen

@@ -1,6 +1,6 @@
 // The sequences that take the terminal into the program's screen and back out of it: the
 // alternate screen, the keypad's keys, and the window's title, where the terminal can put the
-// user's own title back afterwards.
+// user's own title back afterwards (title.hpp).
 #pragma once
 
 #include <string>

@@ -88,6 +88,7 @@ struct Terminal::Impl {
   bool hung_up = false;                             // the terminal has hung up
   RefusalBell refusals;                             // the bell for refused keys
   std::optional<Clock::time_point> sequence_began;  // the first byte of the sequence waited for
+  bool hiding = false;                              // the cursor is hidden while a key is awaited
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -133,11 +134,24 @@ struct Terminal::Impl {
     const bool still_ours = mode::is_set();
     mode::set_program_mode();
     out.insert(0, still_ours ? sequences.reenter : sequences.enter);
+    if (hiding) {
+      out += caps.civis;
+      mode::set_cursor_hidden(true, caps.cnorm);
+    }
     output->invalidate();
   }
 
+  // Before the screen is given back, the cursor goes to the start of a fresh row below all
+  // the program drew: where the terminal has no alternate screen, that is where the shell, and
+  // the number left after quitting, go on; where it has one, the move is made on the screen
+  // that is about to go.
   void end() {
     out.clear();
+    if (mode::is_set() && output) {
+      output->park_below(out);
+      mode::write_bounded(out);
+      out.clear();
+    }
     mode::restore();
   }
 
@@ -173,6 +187,21 @@ struct Terminal::Impl {
           return closed();
       }
     }
+  }
+
+  Key read_key_without_cursor(const Canvas& shown, int col, int row) {
+    hide_cursor(true);
+    Key key = read_key(shown, col, row);
+    hide_cursor(false);
+    return key;
+  }
+
+  void hide_cursor(bool hide) {
+    if (caps.civis.empty() || caps.cnorm.empty()) return;
+    hiding = hide;
+    mode::set_cursor_hidden(hide, caps.cnorm);
+    out += hide ? caps.civis : caps.cnorm;
+    if (!hide) flush();
   }
 
   // How long to wait for input: for ever, or what is left of the bound of a sequence begun.
@@ -353,6 +382,10 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error) {
 
 Key Terminal::read_key(const Canvas& canvas, int col, int row) {
   return impl_->read_key(canvas, col, row);
+}
+
+Key Terminal::read_key_without_cursor(const Canvas& canvas, int col, int row) {
+  return impl_->read_key_without_cursor(canvas, col, row);
 }
 
 void Terminal::bell(const Canvas& canvas) { impl_->bell(canvas); }

@@ -32,6 +32,7 @@ class Terminal : public Backend {
   Terminal& operator=(const Terminal&) = delete;
 
   Key read_key(const Canvas& canvas, int col, int row) override;
+  Key read_key_without_cursor(const Canvas& canvas, int col, int row) override;
   void bell(const Canvas& canvas) override;
   void refuse(const Canvas& canvas) override;
 

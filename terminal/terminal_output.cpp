@@ -124,19 +124,21 @@ void TerminalOutput::set_highlight(Highlight highlight) {
 
 void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor,
                             std::string& out) {
+  view_.fit(canvas);
   if (cursor) view_.follow(*cursor);
   if (fresh_) start_afresh(out);
-  if (view_.top() != drawn_top_ || view_.left() != drawn_left_) {
+  if (view_.top() != drawn_top_ || view_.left() != drawn_left_ || view_.spared() != drawn_spared_) {
     forget_drawn();
     drawn_top_ = view_.top();
     drawn_left_ = view_.left();
+    drawn_spared_ = view_.spared();
   }
   // The rows that changed, and from the bottom up, the last row that is to show anything.
   std::array<bool, kRows> changed{};
   used_rows_ = 0;
   for (int row = view_.rows() - 1; row >= 0; --row) {
     const auto r = static_cast<std::size_t>(row);
-    changed[r] = canvas.revision(view_.top() + row) != drawn_[r];
+    changed[r] = canvas.revision(view_.canvas_row(row)) != drawn_[r];
     if (changed[r]) next_[r] = view_.row(canvas, row);
     if (used_rows_ == 0 && !blank_row(changed[r] ? next_[r] : shown_[r], view_.cols()))
       used_rows_ = row + 1;
@@ -145,12 +147,21 @@ void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, i
     const auto r = static_cast<std::size_t>(row);
     if (!changed[r]) continue;
     update_row(next_[r], row, out);
-    drawn_[r] = canvas.revision(view_.top() + row);
+    drawn_[r] = canvas.revision(view_.canvas_row(row));
   }
   if (cursor && view_.rows() > 0) {
     const auto [col, row] = view_.place(*cursor);
     move(col, row, out);
   }
+}
+
+void TerminalOutput::park_below(std::string& out) {
+  set_look(kPlain, out);
+  const int last = view_.small() ? lines_ - 1 : view_.rows() - 1;
+  move(0, std::max(last, 0), out);
+  // A line feed, not cud1: only it scrolls at the bottom. ONLCR is off, so the column stays 0.
+  out += '\n';
+  cursor_col_ = cursor_row_ = -1;
 }
 
 void TerminalOutput::start_afresh(std::string& out) {

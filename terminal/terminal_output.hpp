@@ -46,6 +46,9 @@ class TerminalOutput {
   // Appends to out what brings the terminal up to date. With a cursor position (column, row)
   // the cursor is put there, for typing; without one it is left wherever the output ended.
   void update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor, std::string& out);
+  // Appends the move to column 0 of a new row below everything the program drew, scrolling
+  // the terminal by a row where that is its last.
+  void park_below(std::string& out);
 
  private:
   // How a cell looks on the terminal.
@@ -89,6 +92,7 @@ class TerminalOutput {
   static constexpr std::uint64_t kNotDrawn = ~std::uint64_t{0};
   std::array<std::uint64_t, kRows> drawn_{};
   int drawn_top_ = -1;
+  bool drawn_spared_ = false;  // ... and whether it left the blank third row out
   int drawn_left_ = -1;
   int used_rows_ = 0;    // the view's rows up to the last one that is to show anything
   int cursor_col_ = -1;  // where the terminal's cursor is, -1 where not known

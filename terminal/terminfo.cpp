@@ -76,6 +76,8 @@ bool Terminfo::load(const std::string& term, std::string& error) {
     fsl = string_cap("fsl");
   }
   bel = string_cap("bel");
+  civis = string_cap("civis");
+  cnorm = string_cap("cnorm");
   hpa = string_cap("hpa");
   vpa = string_cap("vpa");
   cub = string_cap("cub");

@@ -39,6 +39,8 @@ struct Terminfo {
   std::string tsl;  // into the window's title, and back; empty where the terminal has none
   std::string fsl;
   std::string bel;
+  std::string civis;  // the cursor hidden, and shown again
+  std::string cnorm;
   // Strings with parameters, as tiparm takes them.
   std::string cup;  // row, column
   std::string hpa;  // column

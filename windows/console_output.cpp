@@ -136,6 +136,7 @@ void ConsoleOutput::set_background(std::optional<bool> dark) {
 std::vector<Piece> ConsoleOutput::update(const Canvas& canvas, Size size,
                                          std::optional<std::pair<int, int>> cursor) {
   view_.resize(size.cols, size.rows);
+  view_.fit(canvas);
   if (cursor) view_.follow(*cursor);
   std::vector<Piece> pieces;
   const bool whole = !shown_valid_ || size != shown_size_;
@@ -172,6 +173,7 @@ std::vector<Piece> ConsoleOutput::update(const Canvas& canvas, Size size,
 std::vector<std::vector<ConsoleCell>> ConsoleOutput::cells(
     const Canvas& canvas, Size size, std::optional<std::pair<int, int>> cursor) {
   view_.resize(size.cols, size.rows);
+  view_.fit(canvas);
   if (cursor) view_.follow(*cursor);
   const int rows = view_.small() ? std::max(size.rows, 1) : view_.rows();
   std::vector<std::vector<ConsoleCell>> out(

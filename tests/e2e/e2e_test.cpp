@@ -12,6 +12,7 @@
 
 namespace {
 
+using e2e::first_screen;
 using e2e::pass_screen;
 using e2e::prompt_screen;
 using e2e::reference_table;
@@ -29,7 +30,7 @@ const std::vector<std::string> kRowsOf141 = {
 
 TEST(Terminal, PromptWaitsForALineJustAfterTheNumber) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   EXPECT_EQ(t.cursor(), std::pair(0, 1));
   t.enter("12");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("12", reference_table("12", 100))));
@@ -43,7 +44,7 @@ class FullTables : public testing::TestWithParam<Size> {};
 TEST_P(FullTables, TwoThenOnePointFourOneThenThirtyNineDigits) {
   const Size size = GetParam();
   Tmux t(e2e::sized(size.cols, size.rows));
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("", "", size)));
+  ASSERT_TRUE(t.wait_for_screen(first_screen("", size)));
   t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo, size)));
   t.enter("*");
@@ -79,7 +80,7 @@ TEST(Terminal, ColoursOfTheTable) {
 
 TEST(Terminal, TenBellsAPass) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.start_recording();
   t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", kRowsOfTwo)));
@@ -98,7 +99,7 @@ TEST(Terminal, StarBlanksTheTableAndAsksToQuit) {
   t.enter("*");
   ASSERT_TRUE(t.wait_for_screen(prompt_screen("2*", kQuit)));  // the line as typed stays in view
   t.type("9");
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.enter("3");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("3", reference_table("3", 100))));
 }
@@ -146,7 +147,7 @@ TEST(Terminal, SpecialKeysAtTheQuitPromptDoNothing) {
 
 TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.type("1");
   t.keys("C-o C-n C-p C-t Tab F5 F12 Up Down PPage NPage Insert");  // C-g and F1 are help's
   t.send_bytes("\x1b[1;5A\x1b[99~\x1bOQ\x1b[200~\x1b[201~\x1b]0;title\x07\x1bx");
@@ -162,7 +163,7 @@ TEST(Terminal, BurstOfControlKeysEscapesAndEmojiLeavesTheLayout) {
 TEST(Terminal, QuitPromptAfterTheFiveHundredthPass) {
   const Size size{80, 24};
   Tmux t(e2e::sized(size.cols, size.rows));
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("", "", size)));
+  ASSERT_TRUE(t.wait_for_screen(first_screen("", size)));
   std::string enters;
   for (int i = 0; i < 50; ++i) enters += "Enter ";
   for (int i = 0; i < 10; ++i) t.keys(enters);

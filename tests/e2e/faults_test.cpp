@@ -14,6 +14,7 @@
 
 namespace {
 
+using e2e::first_screen;
 using e2e::Options;
 using e2e::pass_screen;
 using e2e::prompt_screen;
@@ -24,10 +25,10 @@ using e2e::Tmux;
 enum class Wait { LineInput, TooLongMessage, QuitPrompt };
 
 void go_to(Tmux& t, Wait wait) {
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   if (wait == Wait::LineInput) {
     t.type("12");
-    ASSERT_TRUE(t.wait_for_screen(prompt_screen("12")));
+    ASSERT_TRUE(t.wait_for_screen(first_screen("12")));
     return;
   }
   const std::string sevens(40, '7');
@@ -175,7 +176,7 @@ TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;
   options.env = "-u LC_ALL LANG=C LC_CTYPE=C";
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.type("２");  // typed in UTF-8, as the C.UTF-8 fallback reads it
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for_row_start(4, "２.0"));

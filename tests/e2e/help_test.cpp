@@ -71,10 +71,13 @@ TEST_P(HelpScreen, ComesAndGoesLeavingTheScreenAsItWas) {
   const std::vector<std::string> before_colours = colours(t);
   const auto cursor = t.cursor();
 
+  EXPECT_TRUE(t.cursor_shown());
   t.keys(c.key);
-  ASSERT_TRUE(
-      t.wait_for([&](const e2e::Screen& s) { return shows(s, kHelpTitle) || shows(s, kHelpLast); },
-                 "the help page"));
+  // However small the terminal, the way back is in sight, and no cursor is shown on the page.
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return shows(s, kHelpLast); },
+                         "the help page's last line"));
+  if (c.rows >= 24) EXPECT_TRUE(shows(t.screen(), kHelpTitle));
+  EXPECT_FALSE(t.cursor_shown());
   t.keys("9");  // only goes back: neither starts over nor is typed
   ASSERT_TRUE(t.wait_for(
       [&](const e2e::Screen& s) { return !shows(s, kHelpTitle) && !shows(s, kHelpLast); },
@@ -82,6 +85,7 @@ TEST_P(HelpScreen, ComesAndGoesLeavingTheScreenAsItWas) {
   EXPECT_EQ(t.screen(), before);
   EXPECT_EQ(colours(t), before_colours);
   EXPECT_EQ(t.cursor(), cursor);
+  EXPECT_TRUE(t.cursor_shown());
 
   // The program goes on from where it was.
   if (c.place == Place::MidLine) {

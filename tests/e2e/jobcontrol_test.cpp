@@ -14,6 +14,7 @@
 
 namespace {
 
+using e2e::first_screen;
 using e2e::Options;
 using e2e::pass_screen;
 using e2e::prompt_screen;
@@ -50,7 +51,7 @@ TEST_P(JobControl, FgTakesTheTerminalBackAndRedrawsWithTheHalfTypedLine) {
   ASSERT_TRUE(t.wait_for_screen(e2e::literal_of({"$"})));
   t.start_recording();
   t.enter(Tmux::program());
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("2", reference_table("2", 100))));
   t.type("1.4");

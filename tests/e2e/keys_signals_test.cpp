@@ -15,6 +15,7 @@
 
 namespace {
 
+using e2e::first_screen;
 using e2e::Options;
 using e2e::pass_screen;
 using e2e::prompt_screen;
@@ -35,7 +36,7 @@ TEST_P(Keypad, EveryKeyTypesWhatIsPrintedOnIt) {
   options.env = std::string("TERM=") + c.term + " LC_ALL=C.UTF-8";
   if (c.application) options.before = R"(printf '\033=';)";  // as an earlier program left it
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.type("7");
   t.keys("KP1 KP2 KP. KP5 KPEnter");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("712.5", reference_table("712.5", 100))));
@@ -62,20 +63,20 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Keypad,
 
 TEST(Mouse, ReportsOfAnOldTerminalModeAreSwallowedWhole) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.type("1");
   // A press and a release at column 11, row 6, then a press past column 95, where the bytes of
   // the report are no longer ASCII.
   t.send_bytes("\x1b[M +&\x1b[M#+&\x1b[M \xe0\x30");
   t.type("2");
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("12")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen("12")));
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("12", reference_table("12", 100))));
 }
 
 TEST(Editing, ControlKeysEditTheLine) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.type("12 345 678");
   const std::pair<const char*, const char*> steps[] = {
       {"C-w", "12 345"},            // the word before the cursor
@@ -87,7 +88,7 @@ TEST(Editing, ControlKeysEditTheLine) {
   };
   for (const auto& [keys, line] : steps) {
     t.keys(keys);
-    ASSERT_TRUE(t.wait_for_screen(prompt_screen(line))) << "after " << keys;
+    ASSERT_TRUE(t.wait_for_screen(first_screen(line))) << "after " << keys;
   }
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("937", reference_table("937", 100))));
@@ -117,7 +118,7 @@ TEST(Signals, IgnoredAtStartStayIgnored) {
   Options options;
   options.before = "trap '' HUP INT USR1;";  // as nohup, or a shell for a job in the background
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   for (int sig : {SIGHUP, SIGINT, SIGUSR1}) ASSERT_EQ(kill(t.pid(), sig), 0);
   t.enter("3");
   ASSERT_TRUE(t.wait_for_screen(pass_screen("3", reference_table("3", 100))));
@@ -126,7 +127,7 @@ TEST(Signals, IgnoredAtStartStayIgnored) {
 
 TEST(Signals, EndingSignalWhileOutputIsStoppedStillEnds) {
   Tmux t;
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(first_screen()));
   t.keys("C-s");  // the terminal takes no more output until Ctrl-Q
   t.type("5");    // its echo now waits on the stopped output
   std::this_thread::sleep_for(std::chrono::milliseconds(200));

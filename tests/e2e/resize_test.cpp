@@ -10,6 +10,7 @@
 
 namespace {
 
+using e2e::first_screen;
 using e2e::pass_screen;
 using e2e::prompt_screen;
 using e2e::reference_table;
@@ -31,8 +32,8 @@ TEST_P(Resize, ShrinkAndGrowKeepTheScreenAndTheHalfTypedLine) {
   const ResizeCase& c = GetParam();
   const Size size{80, 24};
   Tmux t(e2e::sized(size.cols, size.rows));
-  ASSERT_TRUE(t.wait_for_screen(prompt_screen("", "", size)));
-  std::string full = prompt_screen(c.typed, "", size);
+  ASSERT_TRUE(t.wait_for_screen(first_screen("", size)));
+  std::string full = first_screen(c.typed, size);
   if (!c.entered.empty()) {
     t.enter(c.entered);
     ASSERT_TRUE(t.wait_for_screen(pass_screen(c.entered, reference_table(c.entered, 80), size)));
@@ -57,7 +58,7 @@ const char* const kFreshAt40x10 = R"(
           ２乗する数(39桁まで)を入力し >|
 12                                      |
                                         |
-                                        |
+          F1 or Ctrl-G: help    * then >|
                                         |
                                         |
                                         |

@@ -30,7 +30,7 @@ class StaleDigits : public testing::TestWithParam<Size> {};
 TEST_P(StaleDigits, ShorterSquaresAfterLongerOnesStandAlone) {
   const Size size = GetParam();
   Tmux t(e2e::sized(size.cols, size.rows));
-  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", size)));
+  ASSERT_TRUE(t.wait_for_screen(e2e::first_screen("", size)));
   const std::string number = "987654321098765432109876543210987654321";
   t.enter(number);
   const auto cols = static_cast<std::size_t>(size.cols);
@@ -161,7 +161,7 @@ TEST_P(Highlight, ResultRowsInTheColourTheTerminalCanShow) {
   Tmux t(options);
   t.start_recording();
   t.enter(Tmux::program());
-  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("")));
+  ASSERT_TRUE(t.wait_for_screen(e2e::first_screen()));
   t.enter("2");
   ASSERT_TRUE(t.wait_for_screen(e2e::pass_screen("2", e2e::reference_table("2", 100))));
   const std::vector<std::string> sent = sgr_sequences(t.recorded());

@@ -21,6 +21,16 @@ inline std::string prompt_screen(const std::string& number_row, const std::strin
   return literal_of(rows, pane);
 }
 
+// The first screen, before any line has been entered (and again after "9"): the prompt, the
+// number row as typed so far, and the line on help and quitting on row 3.
+inline std::string first_screen(const std::string& number_row = "", Size pane = {}) {
+  Screen rows(24);
+  rows[0] = kPrompt;
+  rows[1] = number_row;
+  rows[3] = kHint;
+  return literal_of(rows, pane);
+}
+
 // The whole screen of a pass: prompt, number row, progress message, then the twenty rows.
 inline std::string pass_screen(const std::string& number_row, const std::vector<std::string>& rows,
                                Size pane = {}) {

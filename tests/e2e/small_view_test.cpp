@@ -51,7 +51,38 @@ TEST_P(SmallView, TypingAndEveryPromptStayInSight) {
   EXPECT_TRUE(row_holds(t, 0, "２乗する数"));
   // Big enough again, the whole screen.
   t.resize(80, 24);
-  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", {80, 24})));
+  ASSERT_TRUE(t.wait_for_screen(e2e::first_screen("", {80, 24})));
+}
+
+// 23 rows, as under tmux's status line in an 80x24 window: the program's screens leave out
+// their blank third row and show every other, with no notice; the help page, which uses that
+// row, is shown whole, and going back gives the screen as it was.
+TEST(OneRowShort, EveryScreenWholeWithoutItsBlankThirdRow) {
+  const Size size{80, 23};
+  Tmux t(e2e::sized(size.cols, size.rows));
+  const auto shown = [&](e2e::Screen rows) {
+    rows.resize(24);
+    rows.erase(rows.begin() + 2);
+    return e2e::literal_of(rows, size);
+  };
+  ASSERT_TRUE(t.wait_for_screen(shown({kPrompt, "", "", kHint})));
+  t.enter("1.41");
+  e2e::Screen pass = {kPrompt, "1.41", "", kProgress};
+  for (const std::string& row : e2e::reference_table("1.41", 80)) pass.push_back(row);
+  ASSERT_TRUE(t.wait_for_screen(shown(pass)));
+  EXPECT_EQ(t.cursor(), std::pair(4, 1));
+  t.keys("F1");
+  ASSERT_TRUE(t.wait_for([&](const e2e::Screen&) { return row_holds(t, 0, "squaring-aid:"); },
+                         "the help page's title"));
+  EXPECT_TRUE(row_holds(t, 22, "Press any key to go back."));
+  t.type("x");
+  ASSERT_TRUE(t.wait_for_screen(shown(pass)));
+  t.enter("*");
+  e2e::Screen quit = {kPrompt, "1.41*"};
+  quit.resize(24);
+  quit[23] = kQuit;
+  ASSERT_TRUE(t.wait_for_screen(shown(quit)));
+  EXPECT_EQ(t.cursor(), std::pair(51, 22));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallView,

@@ -39,7 +39,7 @@ TEST(Soak, ThousandPassesWithARestartInBetween) {
     for (int p = round == 0 ? 1 : 0; p < 500; ++p) ASSERT_TRUE(pass(t, p));
     if (round == 0) {
       t.type("9");
-      ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", kPane)));  // the screen cleared
+      ASSERT_TRUE(t.wait_for_screen(e2e::first_screen("", kPane)));  // the screen cleared
     }
   }
   const long last = e2e::resident_kib(pid);

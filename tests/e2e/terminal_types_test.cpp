@@ -3,6 +3,7 @@
 // and a wrong move or a wrap would show at once; and the terminal given back on the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "screens.hpp"
@@ -22,7 +23,7 @@ TEST_P(TerminalType, WholeScreensAndTheTerminalGivenBack) {
   e2e::Options options = e2e::sized(80, 24);
   options.env += std::string(" TERM=") + GetParam();
   Tmux t(options);
-  ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen("", "", kPane)));
+  ASSERT_TRUE(t.wait_for_screen(e2e::first_screen("", kPane)));
   t.start_recording();
   // Rows of 81 characters, cut and marked in the last column, the bottom right cell too.
   const std::string fours(39, '4');
@@ -42,6 +43,10 @@ TEST_P(TerminalType, WholeScreensAndTheTerminalGivenBack) {
   ASSERT_TRUE(t.wait_for_screen(e2e::prompt_screen(shorter + "*", kQuit, kPane)));
   t.type("1");
   EXPECT_EQ(t.exit_status(), 0);
+  // The number is left at column 0 of a row of its own, with or without an alternate screen.
+  EXPECT_TRUE(t.wait_for(
+      [&](const e2e::Screen& s) { return std::find(s.begin(), s.end(), shorter) != s.end(); },
+      "the number on a row of its own"));
   EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 

@@ -237,6 +237,10 @@ bool Tmux::alternate_screen_on() {
   return tmux("display -p -t main '#{alternate_on}'").substr(0, 1) == "1";
 }
 
+bool Tmux::cursor_shown() {
+  return tmux("display -p -t main '#{cursor_flag}'").substr(0, 1) == "1";
+}
+
 testing::AssertionResult Tmux::wait_for(const std::function<bool(const Screen&)>& ready,
                                         const char* what, double seconds) {
   Screen last;

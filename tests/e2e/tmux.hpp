@@ -83,6 +83,7 @@ class Tmux {
   std::string screen_with_escapes();
   std::pair<int, int> cursor();  // column, row
   bool alternate_screen_on();
+  bool cursor_shown();
 
   // Waits until the pane is exactly the literal: of its size, and every row the same. On a
   // time-out, says the first row that differs and shows the whole pane as a literal.

@@ -238,6 +238,34 @@ const char* const kPromptOnly = R"(
                                                                                  |
 )";
 
+// The first screen, and the one after "9": the prompt, and the hint on help and quitting.
+const char* const kFirstScreen = R"(
+          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）       |
+                                                                                 |
+                                                                                 |
+          F1 or Ctrl-G: help    * then Enter: quit                               |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+                                                                                 |
+)";
+
 const char* const kTooLongForty = R"(
           ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）       |
 1234567890123456789012345678901234567890                                         |
@@ -405,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"OtherKeysAtQuitPromptIgnored", "2\r*\rYy0\x1b[15~\r", Outcome::InputClosed, "2",
                  2, kQuitOverBlankTable},
         LoopCase{"OneEnds", "2\r*\r1", Outcome::Ended, "2", 2, kQuitOverBlankTable},
-        LoopCase{"NineStartsOver", "3\r4\r*\r9", Outcome::InputClosed, "", 1, kPromptOnly},
+        LoopCase{"NineStartsOver", "3\r4\r*\r9", Outcome::InputClosed, "", 1, kFirstScreen},
         LoopCase{"NineClearsTheScreenAndTheNextPassStartsFresh", "12\r*\r92\r",
                  Outcome::InputClosed, "2", 2, kTableOfTwo},
         LoopCase{"ShortNumberAfterFullWidthRowsShowsNothingOfThem", long_then_short(),

@@ -161,10 +161,12 @@ TEST(Table, LongRowsLeaveNothingBehindShorterOnes) {
             "1975308641975308641975308641975308642015802469135802469135802469135802469136.01");
   EXPECT_EQ(shorter.row(6), std::string(38, '4') + ".1");  // candidate rows are short
 
-  // Starting over clears them.
+  // Starting over clears them: only the first screen's hint is left below the number row.
   Session restarted(kFours + "\r-\r\r*\r9");
   restarted.run();
-  EXPECT_TRUE(restarted.table_area_blank());
+  EXPECT_EQ(restarted.row(squaring::kHintRow),
+            std::string(squaring::kHintCol, ' ') + squaring::first_screen_hint());
+  for (int r = squaring::kHintRow + 1; r < textscreen::kRows; ++r) EXPECT_EQ(restarted.row(r), "");
 }
 
 TEST(Table, TopDigitZeroGivesEightyCharacters) {
