@@ -20,6 +20,11 @@ class Backend {
   // Shows the canvas with the cursor at (col, row), then waits for one key. Resizes and
   // Ctrl-L are dealt with inside (the screen is redrawn) and never returned as keys.
   virtual Key read_key(const Canvas& canvas, int col, int row) = 0;
+  // The same, for a key that is a whole answer on its own (the quit prompt's). A backend that
+  // is handed whole lines takes it from a line of its own; the others read the next key.
+  virtual Key read_answer(const Canvas& canvas, int col, int row) {
+    return read_key(canvas, col, row);
+  }
   // Shows the canvas, then rings the bell.
   virtual void bell(const Canvas& canvas) = 0;
   // A key was refused. A backend that can be flooded with keys may ring fewer bells than keys,

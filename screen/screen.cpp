@@ -40,9 +40,16 @@ void Screen::PsPRINTend() {
 }
 
 Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
-  for (;;) {
-    const Key key = backend_.read_key(canvas, col, row);
-    if (key.kind != KeyKind::Help || help.empty()) return key;
+  return without_help(backend_.read_key(canvas, col, row), canvas, col, row, false);
+}
+
+Key Screen::KeysWithHelp::read_answer(const Canvas& canvas, int col, int row) {
+  return without_help(backend_.read_answer(canvas, col, row), canvas, col, row, true);
+}
+
+Key Screen::KeysWithHelp::without_help(Key key, const Canvas& canvas, int col, int row,
+                                       bool answer) {
+  while (key.kind == KeyKind::Help && !help.empty()) {
     // The page in the middle of the screen, its first line highlighted as a title, and the
     // cursor at the start of that line: a terminal too small for the page shows the part
     // around the cursor, which is then where the page begins.
@@ -53,7 +60,9 @@ Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
       page.write(0, top + i, help[static_cast<std::size_t>(i)], i == 0 ? kHighlight : kNormal);
     // Any key goes back, and only goes back; the input ending is passed on.
     if (backend_.read_key(page, 0, top).kind == KeyKind::Closed) return Key{KeyKind::Closed};
+    key = answer ? backend_.read_answer(canvas, col, row) : backend_.read_key(canvas, col, row);
   }
+  return key;
 }
 
 std::optional<TypedLine> Screen::PsLINE_INPUT() {
@@ -63,7 +72,7 @@ std::optional<TypedLine> Screen::PsLINE_INPUT() {
 }
 
 std::optional<std::string> Screen::PfINPUT241() {
-  const Key key = keys_.read_key(canvas_, col_, row_);
+  const Key key = keys_.read_answer(canvas_, col_, row_);
   switch (key.kind) {
     case KeyKind::Closed:
       return std::nullopt;

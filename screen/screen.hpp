@@ -58,6 +58,7 @@ class Screen {
    public:
     explicit KeysWithHelp(Backend& backend) : backend_(backend) {}
     Key read_key(const Canvas& canvas, int col, int row) override;
+    Key read_answer(const Canvas& canvas, int col, int row) override;
     void bell(const Canvas& canvas) override { backend_.bell(canvas); }
     void refuse(const Canvas& canvas) override { backend_.refuse(canvas); }
     void drew(int row) override { backend_.drew(row); }
@@ -65,6 +66,9 @@ class Screen {
     std::vector<std::string> help;
 
    private:
+    // The help page for as long as it is asked for by key, then the key that is not that.
+    Key without_help(Key key, const Canvas& canvas, int col, int row, bool answer);
+
     Backend& backend_;
   };
 

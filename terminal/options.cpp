@@ -10,7 +10,7 @@ namespace squaring {
 namespace {
 
 constexpr std::string_view kUsage =
-    "使い方: squaring-aid [--help | --version]\n"
+    "使い方: squaring-aid [--plain | --help | --version]\n"
     "平方根を一桁ずつ求めるための端末用のプログラムです。入力した数の末尾に 0〜9 を\n"
     "付けた 10 個の候補と、その正確な２乗を表示します。\n"
     "  数字や . を入力して Enter   数の末尾に付け加え、候補の表を表示する\n"
@@ -18,9 +18,11 @@ constexpr std::string_view kUsage =
     "  * を入力して Enter          終了の確認: 1 で終了、9 で最初からやり直し\n"
     "  F1（または Ctrl-G）       説明の画面を表示する（何かキーを押すと戻る）\n"
     "1 で終了すると、求めた数を端末に 1 行で残します。\n"
+    "--plain で、またはパイプやファイルとの間では、画面を描かずに 1 行ずつ読み書きします\n"
+    "（スクリーンリーダー向け）。\n"
     "詳しくは man -L ja squaring-aid を見てください。\n"
     "\n"
-    "Usage: squaring-aid [--help | --version]\n"
+    "Usage: squaring-aid [--plain | --help | --version]\n"
     "Works out square roots digit by digit in a terminal: for each digit 0 to 9 it\n"
     "shows the number typed so far with that digit appended, and its exact square.\n"
     "  digits or ., then Enter   append them to the number and show the table\n"
@@ -28,6 +30,8 @@ constexpr std::string_view kUsage =
     "  *, then Enter             ask whether to quit: 1 ends, 9 starts again\n"
     "  F1 (or Ctrl-G)            a help screen; any key goes back\n"
     "Ended by 1, it leaves the number worked out on the terminal, on one line.\n"
+    "With --plain, and from or into a pipe or a file, it reads and writes line by\n"
+    "line instead of drawing a screen (for screen readers).\n"
     "For more, see man squaring-aid.\n";
 
 constexpr std::string_view kVersion = "squaring-aid " SQUARING_VERSION "\n";
@@ -42,9 +46,14 @@ int print(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> handle_options(int argc, char** argv) {
+std::optional<int> handle_options(int argc, char** argv, bool& plain) {
+  plain = false;
   if (argc < 2) return std::nullopt;
   const std::string_view arg = argv[1];
+  if (arg == "--plain" && argc == 2) {
+    plain = true;
+    return std::nullopt;
+  }
   if (arg == "--help" || arg == "-h") return print(kUsage);
   if (arg == "--version" || arg == "-V") return print(kVersion);
   std::fprintf(stderr, "squaring-aid: unknown option '%s'\n", argv[1]);

@@ -63,32 +63,10 @@ void TerminalOutput::resize(int columns, int lines) {
   fresh_ = true;
 }
 
-Highlight highlight_for(int colours, bool no_colour, std::optional<bool> dark) {
-  if (no_colour || colours < 8) return Highlight::None;
-  if (colours >= 256) return dark.value_or(true) ? Highlight::Dark256 : Highlight::Light256;
-  return dark.value_or(false) ? Highlight::Yellow : Highlight::Magenta;
-}
-
 void TerminalOutput::set_highlight(Highlight highlight) {
   highlight_ = highlight;
-  Parameterised setaf(caps_.setaf);
-  switch (highlight) {
-    case Highlight::None:
-      highlight_on_ = caps_.bold;
-      break;
-    case Highlight::Yellow:
-      highlight_on_ = setaf(3);
-      break;
-    case Highlight::Magenta:
-      highlight_on_ = setaf(5);
-      break;
-    case Highlight::Dark256:
-      highlight_on_ = setaf(136);
-      break;
-    case Highlight::Light256:
-      highlight_on_ = setaf(130);
-      break;
-  }
+  const int colour = highlight_colour(highlight);
+  highlight_on_ = colour < 0 ? caps_.bold : Parameterised(caps_.setaf)(colour);
   for (auto& row : shown_)
     for (Cell& c : row)
       if (c.colour == kHighlight) c.colour = kStale;

@@ -22,23 +22,11 @@
 
 #include "encoding/charset.hpp"
 #include "screen/canvas.hpp"
+#include "screen/highlight.hpp"
 #include "screen/viewport.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace textscreen {
-
-// How colour 6 is shown.
-enum class Highlight {
-  None,     // bold: no colours, or NO_COLOR
-  Yellow,   // 8 colours on a dark background
-  Magenta,  // 8 colours on a light background, or one whose colour is not known
-  Dark256,  // palette colour 136, on a dark background or one not known
-  Light256  // palette colour 130, on a light background
-};
-
-// The highlight for a terminal of so many colours, whose background is dark, light or not
-// known (yet); no colour at all where the user asked for none (NO_COLOR).
-Highlight highlight_for(int colours, bool no_colour, std::optional<bool> dark);
 
 class TerminalOutput {
  public:

@@ -1,0 +1,230 @@
+#include "plain/plain.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "screen/locale.hpp"
+
+namespace textscreen {
+namespace {
+
+// What one read takes at most: a pipe's buffer and more.
+constexpr std::size_t kChunk = 1 << 16;
+
+bool blank(const std::array<Cell, kCols>& cells) {
+  return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.byte == ' '; });
+}
+
+}  // namespace
+
+Plain::Plain(int in_fd, int out_fd, encoding::Charset charset, Style style)
+    : in_fd_(in_fd), out_fd_(out_fd), charset_(charset), style_(std::move(style)), keys_(charset) {}
+
+std::unique_ptr<Plain> Plain::open(std::string& error) {
+  const int flags = fcntl(STDIN_FILENO, F_GETFL);
+  if (flags < 0) {
+    error = "standard input is closed";
+    return nullptr;
+  }
+  if ((flags & O_ACCMODE) == O_WRONLY) {
+    error = "standard input is not open for reading";
+    return nullptr;
+  }
+  Style style = isatty(STDOUT_FILENO) != 0 ? terminal_style() : Style{};
+  return std::make_unique<Plain>(STDIN_FILENO, STDOUT_FILENO, terminal_charset(), style);
+}
+
+void Plain::drew(int row) {
+  if (canvas_ == nullptr) return;
+  const Row& now = canvas_->row(row);
+  auto& texts = drawn_[static_cast<std::size_t>(row)];
+  if (!texts.empty() && blank(texts.back()))
+    texts.back() = now;
+  else if (texts.empty() || texts.back() != now)
+    texts.push_back(now);
+}
+
+void Plain::put_row(const Row& cells) {
+  const auto first = std::find_if(cells.begin(), cells.end(), [](const Cell& c) {
+    return c.byte != ' ';
+  });
+  auto end = cells.end();
+  while (end != first && std::prev(end)->byte == ' ') --end;
+  std::string run;
+  bool lit = false;
+  const auto put_run = [&] {
+    if (run.empty()) return;
+    if (lit) out_ += style_.highlight_on;
+    out_ += encoding::sjis_to_charset(run, charset_);
+    if (lit) out_ += style_.highlight_off;
+    run.clear();
+  };
+  for (auto c = first; c != end; ++c) {
+    const bool highlighted = c->colour == kHighlight && !style_.highlight_on.empty();
+    if (highlighted != lit) {
+      put_run();
+      lit = highlighted;
+    }
+    run += static_cast<char>(c->byte);
+  }
+  put_run();
+  out_ += '\n';
+}
+
+void Plain::show_rows() {
+  for (auto& texts : drawn_) {
+    for (const Row& cells : texts)
+      if (!blank(cells)) put_row(cells);
+    texts.clear();
+  }
+  refused_ = false;
+}
+
+void Plain::show_page(const Canvas& page) {
+  for (int row = 0; row < kRows; ++row)
+    if (!blank(page.row(row))) put_row(page.row(row));
+}
+
+void Plain::bell(const Canvas& /*canvas*/) {
+  if (style_.sounds_bell) out_ += '\a';
+}
+
+// However many keys a line has refused, one bell for it.
+void Plain::refuse(const Canvas& /*canvas*/) {
+  if (!style_.sounds_bell || refused_) return;
+  refused_ = true;
+  out_ += '\a';
+}
+
+bool Plain::flush() {
+  for (std::size_t done = 0; done < out_.size();) {
+    const ssize_t n = write(out_fd_, out_.data() + done, out_.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (errno != EINTR) {
+      if (errno == EPIPE)
+        output_gone_ = true;
+      else
+        error_ = std::string("cannot write standard output: ") + std::strerror(errno);
+      out_.clear();
+      return false;
+    }
+  }
+  out_.clear();
+  return true;
+}
+
+// Hands the key decoder the next bytes of the line being read, reading more where none are
+// left, and writing out first what the user is to see before the program waits on them.
+// False at the end of the input, and once the input or the output has failed.
+bool Plain::fill() {
+  if (in_pos_ == in_.size()) {
+    if (at_eof_) return false;
+    if (!flush()) {
+      at_eof_ = true;
+      return false;
+    }
+    in_.resize(kChunk);
+    ssize_t n = 0;
+    do {
+      n = read(in_fd_, in_.data(), in_.size());
+    } while (n < 0 && errno == EINTR);
+    in_pos_ = 0;
+    if (n <= 0) {
+      in_.clear();
+      at_eof_ = true;
+      if (n == 0)
+        input_ended_ = true;
+      else
+        error_ = std::string("cannot read standard input: ") + std::strerror(errno);
+      return false;
+    }
+    in_.resize(static_cast<std::size_t>(n));
+  }
+  line_open_ = true;
+  const char* begin = in_.data() + in_pos_;
+  const std::size_t available = in_.size() - in_pos_;
+  const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
+  std::string_view piece(begin, newline != nullptr ? newline - begin : available);
+  in_pos_ += piece.size() + (newline != nullptr ? 1 : 0);
+  std::string_view cr_before;  // a "\r" held back from the bytes before, which was text after all
+  if (held_cr_ && !(newline != nullptr && piece.empty())) cr_before = "\r";
+  held_cr_ = false;
+  if (!piece.empty() && piece.back() == '\r') {
+    piece.remove_suffix(1);  // the line's end, or held until the next byte says
+    held_cr_ = newline == nullptr;
+  }
+  line_complete_ = newline != nullptr;
+  for (const std::string_view bytes : {cr_before, piece}) {
+    const std::size_t taken = std::min(bytes.size(), kKeptLineBytes - kept_);
+    keys_.append(bytes.substr(0, taken));
+    kept_ += taken;
+  }
+  return true;
+}
+
+Key Plain::next_key() {
+  for (;;) {
+    while (auto key = keys_.next())
+      if (key->kind != KeyKind::Redraw) return *key;  // nothing is drawn that could be redrawn
+    if (line_complete_ || (at_eof_ && line_open_)) {
+      if (auto key = keys_.flush()) {
+        if (key->kind != KeyKind::Redraw) return *key;
+        continue;
+      }
+      // A last line without its "\n" ends here all the same.
+      line_open_ = line_complete_ = held_cr_ = false;
+      kept_ = 0;
+      return Key{KeyKind::Enter};
+    }
+    if (!fill() && (!input_ended_ || !line_open_)) return Key{KeyKind::Closed};
+  }
+}
+
+void Plain::drop_rest_of_line() {
+  while (line_open_ && !line_complete_ && fill()) keys_ = KeyDecoder(charset_);
+  keys_ = KeyDecoder(charset_);
+  line_open_ = line_complete_ = held_cr_ = false;
+  kept_ = 0;
+}
+
+Key Plain::read_key(const Canvas& canvas, int /*col*/, int /*row*/) {
+  if (&canvas != canvas_) {
+    // The help page: shown at once, and gone back from at once, since no key of a line can
+    // be spared to dismiss it.
+    show_page(canvas);
+    return Key{KeyKind::Other};
+  }
+  if (wait_begins_) {
+    show_rows();
+    wait_begins_ = false;
+  } else {
+    for (auto& texts : drawn_) texts.clear();  // the line's echo, which the line itself shows
+  }
+  const Key key = next_key();
+  if (key.kind == KeyKind::Enter || key.kind == KeyKind::Closed) wait_begins_ = true;
+  return key;
+}
+
+Key Plain::read_answer(const Canvas& /*canvas*/, int /*col*/, int /*row*/) {
+  show_rows();
+  drop_rest_of_line();
+  const Key key = next_key();
+  if (key.kind != KeyKind::Closed) drop_rest_of_line();
+  wait_begins_ = true;
+  return key;
+}
+
+bool Plain::finish(const std::string& number_sjis) {
+  show_rows();
+  if (!number_sjis.empty()) out_ += encoding::sjis_to_charset(number_sjis, charset_) + "\n";
+  return flush();
+}
+
+}  // namespace textscreen
