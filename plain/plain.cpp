@@ -17,8 +17,22 @@ namespace {
 // What one read takes at most: a pipe's buffer and more.
 constexpr std::size_t kChunk = 1 << 16;
 
+// The full-width space's two bytes in Shift_JIS.
+constexpr unsigned char kFullWidthLead = 0x81;
+constexpr unsigned char kFullWidthTrail = 0x40;
+
 bool blank(const std::array<Cell, kCols>& cells) {
   return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.byte == ' '; });
+}
+
+// A blank, half-width or full-width, whose last cell is at end - 1, or 0 for none: its cells.
+std::ptrdiff_t blank_before(Plain::Row::const_iterator begin, Plain::Row::const_iterator end) {
+  if (end == begin) return 0;
+  if (std::prev(end)->byte == ' ') return 1;
+  const bool full_width = end - begin >= 2 && std::prev(end)->part == Cell::Part::Trail &&
+                          std::prev(end, 2)->byte == kFullWidthLead &&
+                          std::prev(end)->byte == kFullWidthTrail;
+  return full_width ? 2 : 0;
 }
 
 }  // namespace
@@ -50,12 +64,13 @@ void Plain::drew(int row) {
     texts.push_back(now);
 }
 
-void Plain::put_row(const Row& cells) {
-  const auto first = std::find_if(cells.begin(), cells.end(), [](const Cell& c) {
-    return c.byte != ' ';
-  });
-  auto end = cells.end();
-  while (end != first && std::prev(end)->byte == ' ') --end;
+void Plain::put_row(const Row& cells, int from, int to) {
+  auto first = cells.begin() + from;
+  auto end = cells.begin() + to;
+  while (first != end && (first->byte == ' ' || (first->part == Cell::Part::Lead && end - first >= 2 &&
+                                                 blank_before(first, first + 2) == 2)))
+    first += first->byte == ' ' ? 1 : 2;
+  while (const auto cut = blank_before(first, end)) end -= cut;
   std::string run;
   bool lit = false;
   const auto put_run = [&] {
@@ -79,8 +94,23 @@ void Plain::put_row(const Row& cells) {
 
 void Plain::show_rows() {
   for (auto& texts : drawn_) {
-    for (const Row& cells : texts)
-      if (!blank(cells)) put_row(cells);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (blank(texts[i])) continue;
+      if (i == 0 || blank(texts[i - 1])) {
+        put_row(texts[i], 0, kCols);
+        continue;
+      }
+      // Text put over text: only what it changed, whole characters, is the new line.
+      const Row& before = texts[i - 1];
+      const Row& now = texts[i];
+      int from = 0;
+      while (from < kCols && before[from] == now[from]) ++from;
+      int to = kCols;
+      while (to > from && before[to - 1] == now[to - 1]) --to;
+      if (from < to && now[from].part == Cell::Part::Trail) --from;
+      if (from < to && now[to - 1].part == Cell::Part::Lead) ++to;
+      put_row(now, from, to);
+    }
     texts.clear();
   }
   refused_ = false;
@@ -88,7 +118,7 @@ void Plain::show_rows() {
 
 void Plain::show_page(const Canvas& page) {
   for (int row = 0; row < kRows; ++row)
-    if (!blank(page.row(row))) put_row(page.row(row));
+    if (!blank(page.row(row))) put_row(page.row(row), 0, kCols);
 }
 
 void Plain::bell(const Canvas& /*canvas*/) {

@@ -69,12 +69,13 @@ class Plain : public Backend {
   const std::string& error() const { return error_; }
   encoding::Charset charset() const { return charset_; }
 
- private:
   using Row = std::array<Cell, kCols>;
 
+ private:
   void show_rows();
   void show_page(const Canvas& page);
-  void put_row(const Row& cells);
+  // Cells from up to to as one line, without the blanks around them.
+  void put_row(const Row& cells, int from, int to);
   bool flush();
   bool fill();
   Key next_key();
