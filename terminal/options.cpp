@@ -47,16 +47,13 @@ int print(std::string_view text) {
 }  // namespace
 
 std::optional<int> handle_options(int argc, char** argv, bool& plain) {
-  plain = false;
-  if (argc < 2) return std::nullopt;
-  const std::string_view arg = argv[1];
-  if (arg == "--plain" && argc == 2) {
-    plain = true;
-    return std::nullopt;
-  }
+  plain = argc >= 2 && std::string_view(argv[1]) == "--plain";
+  const int first = plain ? 2 : 1;
+  if (argc <= first) return std::nullopt;
+  const std::string_view arg = argv[first];
   if (arg == "--help" || arg == "-h") return print(kUsage);
   if (arg == "--version" || arg == "-V") return print(kVersion);
-  std::fprintf(stderr, "squaring-aid: unknown option '%s'\n", argv[1]);
+  std::fprintf(stderr, "squaring-aid: unknown option '%s'\n", argv[first]);
   std::fprintf(stderr, "Try 'squaring-aid --help' for more information.\n");
   return 2;
 }
