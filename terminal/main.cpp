@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     }
     // A terminal was there to draw on but cannot be: the user is told why it is line by line.
     if (refusal == textscreen::Terminal::Refusal::NoScreen)
-      std::fprintf(stderr, "squaring-aid: %s; reading and writing line by line\n", error.c_str());
+      std::fprintf(stderr, "squaring-aid: %s; line by line\n", error.c_str());
     return run_plain();
   }
   textscreen::Screen screen(*terminal);

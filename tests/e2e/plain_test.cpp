@@ -47,11 +47,13 @@ const std::string kTooLongLine = trimmed(kTooLong) + "\n";
 
 // What a pass over number writes at the wait after it: the prompt, the number, the progress
 // message and the ten candidates with their squares.
+// The number is in UTF-8; the program holds it in Shift_JIS, a byte a digit.
 std::string pass(const std::string& number) {
   std::string out = kPromptLine + number + "\n" + trimmed(kProgress) + "\n";
+  const std::string sjis = encoding::sjis_from_utf8(number);
   for (int digit = 0; digit <= 9; ++digit) {
-    const ReferenceRows rows = reference_rows(number, digit);
-    out += rows.candidate + "\n" + rows.result + "\n";
+    const ReferenceRows rows = reference_rows(sjis, digit);
+    out += number + rows.candidate.substr(sjis.size()) + "\n" + rows.result + "\n";
   }
   return out;
 }
@@ -65,11 +67,12 @@ struct Finished {
 
 enum class Stdin { Pipe, Closed, WriteOnly };
 
-// Runs the program with input on a pipe (written from a thread, then closed) and its output
-// and error on pipes; with stop_after_lines, the output is closed once that many lines came.
+// Runs the program with input on a pipe (written from a thread repeat times, then closed) and
+// its output and error on pipes; with stop_after_lines, the output is closed once that many
+// lines came.
 Finished run(const std::string& input, const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
         const std::vector<std::string>& args = {}, Stdin stdin_kind = Stdin::Pipe,
-        int stop_after_lines = 0) {
+        int stop_after_lines = 0, int repeat = 1) {
   std::array<int, 2> in{}, out{}, err{};
   EXPECT_EQ(pipe(in.data()), 0);
   EXPECT_EQ(pipe(out.data()), 0);
@@ -96,11 +99,16 @@ Finished run(const std::string& input, const std::vector<std::string>& env = {"L
   close(out[1]);
   close(err[1]);
   signal(SIGPIPE, SIG_IGN);  // the writer sees EPIPE once the program has gone
-  std::thread writer([fd = in[1], &input] {
-    for (std::size_t done = 0; done < input.size();) {
-      const ssize_t n = write(fd, input.data() + done, input.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
+  std::thread writer([fd = in[1], &input, repeat] {
+    for (int i = 0; i < repeat; ++i) {
+      for (std::size_t done = 0; done < input.size();) {
+        const ssize_t n = write(fd, input.data() + done, input.size() - done);
+        if (n <= 0) {
+          close(fd);
+          return;
+        }
+        done += static_cast<std::size_t>(n);
+      }
     }
     close(fd);
   });
@@ -191,11 +199,11 @@ TEST(Pipe, FiveHundredPassesPutTheQuitPromptBelowTheLastSquare) {
   EXPECT_EQ(r.status, 0);
 }
 
-// A line of any length is read to its end in bounded memory; the line editor keeps the 80
-// bytes a row leaves it, which are too long a number.
+// A line of 1 GiB is read to its end in bounded memory; the line editor keeps the 80 bytes a
+// row leaves it, which are too long a number.
 TEST(Pipe, LongLineInBoundedMemory) {
-  const std::string line(64 << 20, '7');
-  const Finished r = run(line);
+  const std::string mebibyte(1 << 20, '7');
+  const Finished r = run(mebibyte, {"LC_ALL=C.UTF-8"}, {}, Stdin::Pipe, 0, 1024);
   EXPECT_EQ(r.out, kPromptLine + kTooLongLine + std::string(80, '7') + "\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_LT(r.max_rss_kib, 16 * 1024) << "the line was held in memory";
@@ -267,7 +275,7 @@ TEST(Differential, PipedSquaresEqualGmps) {
   const unsigned seed = seed_env != nullptr ? static_cast<unsigned>(std::strtoul(seed_env, nullptr, 10))
                                             : std::random_device{}();
   std::mt19937 rng(seed);
-  constexpr int kPerLength = 12;
+  constexpr int kPerLength = 50;
   std::vector<std::string> numbers;
   for (int length = 1; length <= 39; ++length) {
     for (const bool point : {false, true}) {
@@ -317,6 +325,7 @@ TEST_P(OnATerminal, WorksLineByLine) {
   const TerminalCase& c = GetParam();
   e2e::Options options;
   options.rows = 60;
+  options.cols = 120;  // the notice on one row
   options.env = c.env;
   options.redirect = c.args;
   e2e::Tmux t(options);
@@ -327,16 +336,17 @@ TEST_P(OnATerminal, WorksLineByLine) {
   ASSERT_TRUE(t.wait_for_row(row++, trimmed(kPrompt)));
   t.enter("1.");
   ++row;  // the line as the terminal echoes it
-  ASSERT_TRUE(t.wait_for_row(row + 23, reference_rows("1.", 9).result));
+  constexpr int kPassLines = 23;
+  ASSERT_TRUE(t.wait_for_row(row + kPassLines - 1, reference_rows("1.", 9).result));
   const e2e::Screen s = t.screen();
   std::string shown;
-  for (int i = row; i < row + 24; ++i) shown += s[static_cast<std::size_t>(i)] + "\n";
+  for (int i = row; i < row + kPassLines; ++i) shown += s[static_cast<std::size_t>(i)] + "\n";
   EXPECT_EQ(shown, pass("1."));
   t.enter("*");
-  ASSERT_TRUE(t.wait_for_row(row + 25, trimmed(kQuit)));
+  ASSERT_TRUE(t.wait_for_row(row + kPassLines + 1, trimmed(kQuit)));
   t.enter("1");
   EXPECT_EQ(t.exit_status(), 0);
-  EXPECT_EQ(t.screen()[static_cast<std::size_t>(row + 27)], "1.");
+  EXPECT_EQ(t.screen()[static_cast<std::size_t>(row + kPassLines + 3)], "1.");
   EXPECT_FALSE(t.alternate_screen_on());
 }
 
@@ -344,13 +354,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OnATerminal,
     testing::Values(
         TerminalCase{"TermDumb", "TERM=dumb LC_ALL=C.UTF-8", "",
-                     "terminal type 'dumb' cannot move the cursor; reading and writing line by line"},
+                     "terminal type 'dumb' cannot move the cursor; line by line"},
         TerminalCase{"TermUnknown", "TERM=no-such-terminal LC_ALL=C.UTF-8", "",
-                     "terminal type 'no-such-terminal' is unknown or cannot be used; reading and "
-                     "writing line by line"},
+                     "terminal type 'no-such-terminal' is unknown or cannot be used; line by line"},
         TerminalCase{"TermUnset", "-u TERM LC_ALL=C.UTF-8", "",
-                     "TERM is not set, so the terminal type is unknown; reading and writing line "
-                     "by line"},
+                     "TERM is not set, so the terminal type is unknown; line by line"},
         TerminalCase{"PlainAsked", "LC_ALL=C.UTF-8", "--plain", ""}),
     case_name);
 
@@ -372,7 +380,7 @@ TEST_P(PlainColours, HighlightOnlyWhereAsked) {
   ASSERT_TRUE(t.wait_for_row(0, trimmed(kPrompt)));
   t.start_recording();
   t.enter("2");
-  ASSERT_TRUE(t.wait_for_row(25, "8.41"));
+  ASSERT_TRUE(t.wait_for_row(24, "8.41"));
   const std::string got = t.recorded();
   EXPECT_EQ(got.find("\x1b[") != std::string::npos, GetParam().coloured) << got;
   EXPECT_EQ(e2e::count_bells(got), 10);
