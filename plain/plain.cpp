@@ -71,25 +71,43 @@ void Plain::put_row(const Row& cells, int from, int to) {
                                                  blank_before(first, first + 2) == 2)))
     first += first->byte == ' ' ? 1 : 2;
   while (const auto cut = blank_before(first, end)) end -= cut;
-  std::string run;
   bool lit = false;
-  const auto put_run = [&] {
-    if (run.empty()) return;
-    if (lit) out_ += style_.highlight_on;
-    out_ += encoding::sjis_to_charset(run, charset_);
-    if (lit) out_ += style_.highlight_off;
-    run.clear();
+  std::size_t wide = out_.size();  // where the bytes not yet converted start in out_
+  const auto convert = [&] {
+    if (wide == out_.size()) return;
+    const std::string sjis = out_.substr(wide);
+    out_.resize(wide);
+    out_ += converted(sjis);
   };
   for (auto c = first; c != end; ++c) {
     const bool highlighted = c->colour == kHighlight && !style_.highlight_on.empty();
     if (highlighted != lit) {
-      put_run();
+      convert();
+      out_ += highlighted ? style_.highlight_on : style_.highlight_off;
+      wide = out_.size();
       lit = highlighted;
     }
-    run += static_cast<char>(c->byte);
+    // A byte below 0x80 is the same character in every charset.
+    if (c->byte < 0x80 && c->part == Cell::Part::Single) {
+      convert();
+      out_ += static_cast<char>(c->byte);
+      wide = out_.size();
+    } else {
+      out_ += static_cast<char>(c->byte);
+    }
   }
-  put_run();
+  convert();
+  if (lit) out_ += style_.highlight_off;
   out_ += '\n';
+}
+
+const std::string& Plain::converted(const std::string& sjis) {
+  // The same few texts come back at every wait: the prompt, the progress message.
+  constexpr std::size_t kKept = 64;
+  if (converted_.size() > kKept) converted_.clear();
+  auto [it, added] = converted_.try_emplace(sjis);
+  if (added) it->second = encoding::sjis_to_charset(sjis, charset_);
+  return it->second;
 }
 
 void Plain::show_rows() {

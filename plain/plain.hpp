@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "encoding/charset.hpp"
@@ -76,6 +77,8 @@ class Plain : public Backend {
   void show_page(const Canvas& page);
   // Cells from up to to as one line, without the blanks around them.
   void put_row(const Row& cells, int from, int to);
+  // Shift_JIS text in the output's charset.
+  const std::string& converted(const std::string& sjis);
   bool flush();
   bool fill();
   Key next_key();
@@ -92,6 +95,7 @@ class Plain : public Backend {
   bool wait_begins_ = true;  // the next key read is the first of a wait
   bool refused_ = false;     // a refusal's bell has been rung in this wait
   std::string out_;          // written out before the program waits on its input
+  std::unordered_map<std::string, std::string> converted_;  // texts already converted
 
   KeyDecoder keys_;
   std::vector<char> in_;       // read, not yet handed on

@@ -31,13 +31,23 @@ void Canvas::put(int col, int row, unsigned char byte, Cell::Part part, std::uin
 int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) {
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
+  auto& cells = cells_[static_cast<std::size_t>(row)];
   for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
+    const auto first = static_cast<unsigned char>(sjis[i]);
+    // A byte below 0x80 is a character on its own, and a cell that holds one has no other half
+    // to blank: most of what is drawn (blanks, digits) goes straight in.
+    Cell& target = cells[static_cast<std::size_t>(col)];
+    if (first < 0x80 && target.part == Cell::Part::Single) {
+      target = Cell{first, colour, Cell::Part::Single};
+      ++col;
+      ++i;
+      continue;
+    }
     const int len = encoding::sjis_char_length(sjis, i);
     if (col + len > kCols) {
       col = kCols;
       break;
     }
-    const auto first = static_cast<unsigned char>(sjis[i]);
     if (len == 1) {
       put(col, row, first, Cell::Part::Single, colour);
     } else {
