@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPasses = 10000;
 constexpr int kRounds = 7;
-// Lines a pass writes (prompt, number, progress, ten candidates and their squares), and those
-// of the quit prompt and the prompt after "*" and "9".
+// Lines a pass writes (prompt, number, progress, ten candidates and their squares), those of
+// the quit prompt and the prompt after "*" and "9", and at the end the number.
 constexpr long kLinesAPass = 23;
 constexpr long kLinesBetween = 2;
 
@@ -116,17 +116,28 @@ int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
   setenv("LC_ALL", "C.UTF-8", 1);
   setenv("BC_LINE_LENGTH", "0", 1);
-  // Numbers of every length up to the limit, each a pass of its own between "*" and "9", so
-  // that no run reaches the 500th pass; bc squares each of the same ten candidates.
+  // As a user goes on from one table to the next: a number begun with a digit and a point, or
+  // two digits, then one digit a pass up to the 39-byte limit, then "*" and "9" for the next;
+  // no run reaches the 500th pass. bc squares each of the same ten candidates of every pass.
   std::mt19937 rng(20261230);
+  const auto digit = [&rng] { return static_cast<char>('0' + rng() % 10); };
   std::string ours;
   std::string theirs = "scale=100\n";
+  long quits = 0;
+  std::string number;
   for (int i = 0; i < kPasses; ++i) {
-    const int length = 1 + i % 39;
-    std::string number;
-    for (int k = 0; k < length; ++k) number += static_cast<char>('0' + rng() % 10);
-    if (i % 2 == 1 && length > 1) number[rng() % static_cast<unsigned>(length)] = '.';
-    ours += number + "\n*\n9\n";
+    std::string line;
+    if (number.size() >= 39) {
+      ours += "*\n9\n";
+      ++quits;
+      number.clear();
+    }
+    if (number.empty())
+      line = std::string(1, digit()) + (rng() % 2 == 0 ? '.' : digit());
+    else
+      line = std::string(1, digit());
+    number += line;
+    ours += line + "\n";
     const bool point = number.find('.') != std::string::npos;
     for (char d = '0'; d <= '9'; ++d) {
       const std::string candidate = number + (point ? "" : ".") + d;
@@ -137,7 +148,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path bc_file =
       std::filesystem::temp_directory_path() / ("plain_bench_" + std::to_string(getpid()) + ".bc");
   std::ofstream(bc_file) << theirs;
-  const long expected_lines = 1 + kPasses * (kLinesAPass + kLinesBetween);
+  const long expected_lines = 1 + kPasses * kLinesAPass + quits * kLinesBetween + 1;
 
   std::vector<double> our_ms;
   std::vector<double> bc_ms;

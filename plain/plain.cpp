@@ -71,33 +71,33 @@ void Plain::put_row(const Row& cells, int from, int to) {
                                                  blank_before(first, first + 2) == 2)))
     first += first->byte == ' ' ? 1 : 2;
   while (const auto cut = blank_before(first, end)) end -= cut;
+  // Runs of one look, each written as it stands where it is all single bytes below 0x80 (the
+  // same characters in every charset), else converted.
+  std::array<char, kCols> run{};
+  std::size_t length = 0;
+  bool ascii = true;
   bool lit = false;
-  std::size_t wide = out_.size();  // where the bytes not yet converted start in out_
-  const auto convert = [&] {
-    if (wide == out_.size()) return;
-    const std::string sjis = out_.substr(wide);
-    out_.resize(wide);
-    out_ += converted(sjis);
+  const auto put_run = [&] {
+    if (length == 0) return;
+    if (lit) out_ += style_.highlight_on;
+    if (ascii)
+      out_.append(run.data(), length);
+    else
+      out_ += converted(std::string(run.data(), length));
+    if (lit) out_ += style_.highlight_off;
+    length = 0;
+    ascii = true;
   };
   for (auto c = first; c != end; ++c) {
     const bool highlighted = c->colour == kHighlight && !style_.highlight_on.empty();
     if (highlighted != lit) {
-      convert();
-      out_ += highlighted ? style_.highlight_on : style_.highlight_off;
-      wide = out_.size();
+      put_run();
       lit = highlighted;
     }
-    // A byte below 0x80 is the same character in every charset.
-    if (c->byte < 0x80 && c->part == Cell::Part::Single) {
-      convert();
-      out_ += static_cast<char>(c->byte);
-      wide = out_.size();
-    } else {
-      out_ += static_cast<char>(c->byte);
-    }
+    ascii = ascii && c->byte < 0x80 && c->part == Cell::Part::Single;
+    run[length++] = static_cast<char>(c->byte);
   }
-  convert();
-  if (lit) out_ += style_.highlight_off;
+  put_run();
   out_ += '\n';
 }
 
