@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "screen/locale.hpp"
 
@@ -23,6 +24,12 @@ constexpr unsigned char kFullWidthTrail = 0x40;
 
 bool blank(const std::array<Cell, kCols>& cells) {
   return std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.byte == ' '; });
+}
+
+static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
+
+bool same(const std::array<Cell, kCols>& a, const std::array<Cell, kCols>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 // A blank, half-width or full-width, whose last cell is at end - 1, or 0 for none: its cells.
@@ -57,11 +64,16 @@ std::unique_ptr<Plain> Plain::open(std::string& error) {
 void Plain::drew(int row) {
   if (canvas_ == nullptr) return;
   const Row& now = canvas_->row(row);
-  auto& texts = drawn_[static_cast<std::size_t>(row)];
-  if (!texts.empty() && blank(texts.back()))
-    texts.back() = now;
-  else if (texts.empty() || texts.back() != now)
-    texts.push_back(now);
+  Drawn& d = drawn_[static_cast<std::size_t>(row)];
+  if (!d.drawn) {
+    d.drawn = true;
+    d.last = now;
+    return;
+  }
+  if (same(d.last, now)) return;
+  // Other text over text drawn since the wait: the earlier text is a line of its own.
+  if (!blank(d.last)) d.kept.push_back(d.last);
+  d.last = now;
 }
 
 void Plain::put_row(const Row& cells, int from, int to) {
@@ -111,27 +123,33 @@ const std::string& Plain::converted(const std::string& sjis) {
 }
 
 void Plain::show_rows() {
-  for (auto& texts : drawn_) {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (blank(texts[i])) continue;
-      if (i == 0 || blank(texts[i - 1])) {
-        put_row(texts[i], 0, kCols);
-        continue;
-      }
-      // Text put over text: only what it changed, whole characters, is the new line.
-      const Row& before = texts[i - 1];
-      const Row& now = texts[i];
-      int from = 0;
-      while (from < kCols && before[from] == now[from]) ++from;
-      int to = kCols;
-      while (to > from && before[to - 1] == now[to - 1]) --to;
-      if (from < to && now[from].part == Cell::Part::Trail) --from;
-      if (from < to && now[to - 1].part == Cell::Part::Lead) ++to;
-      put_row(now, from, to);
+  for (Drawn& d : drawn_) {
+    if (!d.drawn) continue;
+    const Row* before = nullptr;
+    for (const Row& cells : d.kept) {
+      put_changed(before, cells);
+      before = &cells;
     }
-    texts.clear();
+    if (!blank(d.last)) put_changed(before, d.last);
+    d.drawn = false;
+    d.kept.clear();
   }
   refused_ = false;
+}
+
+void Plain::put_changed(const Row* before, const Row& now) {
+  if (before == nullptr) {
+    put_row(now, 0, kCols);
+    return;
+  }
+  // Text put over text: only what it changed, whole characters, is the new line.
+  int from = 0;
+  while (from < kCols && (*before)[from] == now[from]) ++from;
+  int to = kCols;
+  while (to > from && (*before)[to - 1] == now[to - 1]) --to;
+  if (from < to && now[from].part == Cell::Part::Trail) --from;
+  if (from < to && now[to - 1].part == Cell::Part::Lead) ++to;
+  put_row(now, from, to);
 }
 
 void Plain::show_page(const Canvas& page) {
@@ -253,7 +271,10 @@ Key Plain::read_key(const Canvas& canvas, int /*col*/, int /*row*/) {
     show_rows();
     wait_begins_ = false;
   } else {
-    for (auto& texts : drawn_) texts.clear();  // the line's echo, which the line itself shows
+    for (Drawn& d : drawn_) {  // the line's echo, which the line itself shows
+      d.drawn = false;
+      d.kept.clear();
+    }
   }
   const Key key = next_key();
   if (key.kind == KeyKind::Enter || key.kind == KeyKind::Closed) wait_begins_ = true;

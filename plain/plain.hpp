@@ -77,6 +77,8 @@ class Plain : public Backend {
   void show_page(const Canvas& page);
   // Cells from up to to as one line, without the blanks around them.
   void put_row(const Row& cells, int from, int to);
+  // A row as a line: whole, or where before it had other text, only what changed.
+  void put_changed(const Row* before, const Row& now);
   // Shift_JIS text in the output's charset.
   const std::string& converted(const std::string& sjis);
   bool flush();
@@ -90,8 +92,13 @@ class Plain : public Backend {
   encoding::Charset charset_;
   Style style_;
   const Canvas* canvas_ = nullptr;
-  // Each row's texts drawn since the last wait, in the order drawn, a blank one replaced.
-  std::array<std::vector<Row>, kRows> drawn_;
+  // What was drawn on a row since the last wait.
+  struct Drawn {
+    bool drawn = false;
+    Row last{};               // as it was after the last drawing
+    std::vector<Row> kept;    // earlier texts that other text was put over, in order
+  };
+  std::array<Drawn, kRows> drawn_;
   bool wait_begins_ = true;  // the next key read is the first of a wait
   bool refused_ = false;     // a refusal's bell has been rung in this wait
   std::string out_;          // written out before the program waits on its input

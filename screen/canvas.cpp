@@ -1,5 +1,6 @@
 #include "screen/canvas.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "encoding/sjis.hpp"
@@ -32,17 +33,24 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
   auto& cells = cells_[static_cast<std::size_t>(row)];
-  for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
-    const auto first = static_cast<unsigned char>(sjis[i]);
+  const char* bytes = sjis.data();
+  const std::size_t size = sjis.size();
+  for (std::size_t i = 0; i < size && col < kCols;) {
     // A byte below 0x80 is a character on its own, and a cell that holds one has no other half
-    // to blank: most of what is drawn (blanks, digits) goes straight in.
-    Cell& target = cells[static_cast<std::size_t>(col)];
-    if (first < 0x80 && target.part == Cell::Part::Single) {
-      target = Cell{first, colour, Cell::Part::Single};
-      ++col;
-      ++i;
+    // to blank: most of what is drawn (blanks, digits) goes straight in, a stretch at a time.
+    const auto room = std::min(size - i, static_cast<std::size_t>(kCols - col));
+    std::size_t n = 0;
+    for (Cell* c = &cells[static_cast<std::size_t>(col)];
+         n < room && static_cast<unsigned char>(bytes[i + n]) < 0x80 &&
+         c[n].part == Cell::Part::Single;
+         ++n)
+      c[n] = Cell{static_cast<unsigned char>(bytes[i + n]), colour, Cell::Part::Single};
+    if (n > 0) {
+      i += n;
+      col += static_cast<int>(n);
       continue;
     }
+    const auto first = static_cast<unsigned char>(bytes[i]);
     const int len = encoding::sjis_char_length(sjis, i);
     if (col + len > kCols) {
       col = kCols;
