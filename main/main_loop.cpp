@@ -5,7 +5,7 @@
 #include "encoding/sjis.hpp"
 #include "main/help.hpp"
 #include "main/program.hpp"
-#include "screen/strings.hpp"
+#include "strings/strings.hpp"
 
 namespace squaring {
 namespace {

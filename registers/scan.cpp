@@ -2,7 +2,7 @@
 #include <string>
 
 #include "registers/registers.hpp"
-#include "screen/strings.hpp"
+#include "strings/strings.hpp"
 
 namespace registers {
 

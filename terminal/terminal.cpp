@@ -1,9 +1,7 @@
 #include "terminal/terminal.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,9 +16,12 @@
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
 #include "screen/locale.hpp"
+#include "terminal/mode.hpp"
+#include "terminal/sequences.hpp"
 #include "terminal/signals.hpp"
 #include "terminal/terminal_output.hpp"
 #include "terminal/terminfo.hpp"
+#include "terminal/wait.hpp"
 
 namespace textscreen {
 namespace {
@@ -36,11 +37,6 @@ constexpr int kEscapeDelayMs = 1000;
 constexpr std::chrono::milliseconds kRefusalBellGap{100};
 // How long the terminal has to say what its background is; a later answer is not used.
 constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
-// How long restoring the terminal may wait for it to take the bytes before the program ends
-// anyway: a terminal that takes no output must not keep the program from ending.
-constexpr int kRestoreWaitMs = 1000;
-// The window's title while the program runs.
-constexpr std::string_view kTitle = "squaring-aid: square roots digit by digit (F1: help)";
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error, Terminal::Refusal& refusal) {
@@ -59,9 +55,6 @@ bool check_environment(std::string& error, Terminal::Refusal& refusal) {
   return false;
 }
 
-// What a wait for input ended with.
-enum class Waited { Input, Signal, TimedOut, Closed };
-
 // The terminal's size, from the terminal; 80x24 where it says nothing.
 std::pair<int, int> terminal_size() {
   winsize size{};
@@ -76,42 +69,6 @@ bool no_colour_asked() {
   return no_colour != nullptr && *no_colour != '\0';
 }
 
-// The terminal's mode as the program found it, and the bytes that give the screen back; kept
-// where a fault's handler can reach them.
-termios g_saved_mode{};
-bool g_mode_set = false;
-std::string g_leave;
-
-// Writes all of bytes, or as much as the terminal takes within the bounded wait.
-void write_bounded(const char* bytes, std::size_t size) {
-  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  int waited = 0;
-  constexpr int kStepMs = 50;
-  for (std::size_t done = 0; done < size && waited < kRestoreWaitMs;) {
-    const ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      break;
-    } else {
-      pollfd out{STDOUT_FILENO, POLLOUT, 0};
-      poll(&out, 1, kStepMs);
-      waited += kStepMs;
-    }
-  }
-  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
-}
-
-// Gives the terminal back; safe in a signal handler.
-void restore_terminal() {
-  if (!g_mode_set) return;
-  signals::resume_output();  // a Ctrl-S would keep the bytes from going out
-  write_bounded(g_leave.data(), g_leave.size());
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
-  g_mode_set = false;
-}
-
 }  // namespace
 
 struct Terminal::Impl {
@@ -123,7 +80,7 @@ struct Terminal::Impl {
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
   std::string out;                 // the bytes of the update being made
-  std::string enter;               // what takes the terminal into the program's screen
+  ScreenSequences sequences;       // into the program's screen and out of it
   signals::Caught caught;          // signals seen but not yet acted on
   bool signalled = false;          // the signal pipe has something in it
   BackgroundReply background;      // the terminal's answer about its background
@@ -149,7 +106,7 @@ struct Terminal::Impl {
     output.emplace(caps, charset, highlight);
     const auto [columns, lines] = terminal_size();
     output->resize(columns, lines);
-    if (tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) {
+    if (!mode::save()) {
       error = std::string("cannot read the terminal's mode: ") + std::strerror(errno);
       return false;
     }
@@ -162,31 +119,14 @@ struct Terminal::Impl {
     } else {
       background.give_up();
     }
-    signals::on_fault(restore_terminal);
+    signals::on_fault(mode::restore);
     take_over();
     return true;
   }
 
-  // The sequences into the program's screen and back out of it: the alternate screen, the
-  // keypad's keys, and the title, where the terminal can put the user's own back afterwards.
   void make_sequences() {
-    std::string title;
-    std::string push;
-    std::string pop;
-    const bool stack_in_smcup = caps.smcup.find("\x1b[22;") != std::string::npos;
-    const bool has_stack = caps.xt || caps.name.rfind("tmux", 0) == 0;
-    if (has_stack && !stack_in_smcup) {
-      push = "\x1b[22;0t";
-      pop = "\x1b[23;0t";
-    }
-    if (has_stack || stack_in_smcup) {
-      if (!caps.tsl.empty())
-        title = caps.tsl + std::string(kTitle) + caps.fsl;
-      else if (caps.xt)
-        title = "\x1b]2;" + std::string(kTitle) + "\a";
-    }
-    enter = caps.smcup + push + title + caps.smkx;
-    g_leave = caps.sgr0 + caps.rmkx + pop + caps.rmcup;
+    sequences = screen_sequences(caps);
+    mode::set_leave(sequences.leave);
   }
 
   // The program's mode (keys one by one, no echo, the signal keys kept) and its screen.
@@ -194,24 +134,15 @@ struct Terminal::Impl {
   // shell has since put it in its own mode: the mode is set again, and the screen, but the
   // title is not pushed a second time, so that each push has its pop.
   void take_over() {
-    const bool still_ours = g_mode_set;
-    termios mode = g_saved_mode;
-    // Enter arrives as CR, and LF moves down a row without going to its start.
-    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
-    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    mode.c_lflag |= ISIG;
-    mode.c_cc[VMIN] = 1;
-    mode.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    g_mode_set = true;
-    out.insert(0, still_ours ? caps.smcup + caps.smkx : enter);
+    const bool still_ours = mode::is_set();
+    mode::set_program_mode();
+    out.insert(0, still_ours ? sequences.reenter : sequences.enter);
     output->invalidate();
   }
 
   void end() {
     out.clear();
-    restore_terminal();
+    mode::restore();
   }
 
   Key read_key(const Canvas& shown, int col, int row) {
@@ -350,36 +281,19 @@ struct Terminal::Impl {
   // Writes the update in one piece, unless the terminal takes only part of it. While the
   // terminal takes nothing, a signal that ends the program still ends it.
   void flush() {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      std::array<pollfd, 2> fds{{{STDOUT_FILENO, POLLOUT, 0}, {signals::pipe_fd(), POLLIN, 0}}};
-      const int n = poll(fds.data(), fds.size(), -1);
-      if (n < 0 && errno != EINTR) break;
-      if (n < 0 || (fds[1].revents & POLLIN) != 0) {
-        signalled = true;
-        note_signals();
-        continue;
-      }
-      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;  // no terminal left
-      const ssize_t w = write(STDOUT_FILENO, out.data() + done, out.size() - done);
-      if (w > 0) done += static_cast<std::size_t>(w);
-      if (w < 0 && errno != EINTR && errno != EAGAIN) break;
-    }
+    write_all(out, STDOUT_FILENO, signals::pipe_fd(), [this] {
+      signalled = true;
+      note_signals();
+    });
     out.clear();
   }
 
   // Waits until the terminal has bytes or a signal came; timeout_ms < 0 waits for ever.
   Waited wait(int timeout_ms) {
-    std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signals::pipe_fd(), POLLIN, 0}}};
-    const int n = poll(fds.data(), fds.size(), timeout_ms);
-    if (n < 0 && errno == EINTR) signalled = true;
-    if (n < 0) return errno == EINTR ? Waited::Signal : Waited::Closed;
-    if (n == 0) return Waited::TimedOut;
-    if ((fds[1].revents & POLLIN) != 0) signalled = true;
-    if (fds[0].revents & POLLIN) return Waited::Input;
-    if (fds[0].revents & POLLHUP) hung_up = true;
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Waited::Closed;
-    return Waited::Signal;
+    const WaitResult result = wait_for_input(STDIN_FILENO, signals::pipe_fd(), timeout_ms);
+    signalled |= result.signalled;
+    hung_up |= result.hung_up;
+    return result.what;
   }
 
   // Reads what the terminal sent; false once it can send no more: at the end of the input, or

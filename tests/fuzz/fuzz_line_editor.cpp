@@ -10,7 +10,7 @@
 #include "encoding/sjis.hpp"
 #include "screen/memory_backend.hpp"
 #include "screen/screen.hpp"
-#include "screen/strings.hpp"
+#include "strings/strings.hpp"
 
 namespace {
 

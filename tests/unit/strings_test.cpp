@@ -1,4 +1,4 @@
-#include "screen/strings.hpp"
+#include "strings/strings.hpp"
 
 #include <gtest/gtest.h>
 
