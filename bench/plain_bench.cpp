@@ -122,7 +122,12 @@ int main(int argc, char** argv) {
   std::mt19937 rng(20261230);
   const auto digit = [&rng] { return static_cast<char>('0' + rng() % 10); };
   std::string ours;
-  std::string theirs = "scale=100\n";
+  // Written as it is made: the kernel's peak memory of a child started by posix_spawn counts
+  // the pages of this process too, which is to hold as little as it can.
+  const std::filesystem::path bc_file =
+      std::filesystem::temp_directory_path() / ("plain_bench_" + std::to_string(getpid()) + ".bc");
+  std::ofstream theirs(bc_file);
+  theirs << "scale=100\n";
   long quits = 0;
   std::string number;
   for (int i = 0; i < kPasses; ++i) {
@@ -141,13 +146,11 @@ int main(int argc, char** argv) {
     const bool point = number.find('.') != std::string::npos;
     for (char d = '0'; d <= '9'; ++d) {
       const std::string candidate = number + (point ? "" : ".") + d;
-      theirs += candidate + "*" + candidate + "\n";
+      theirs << candidate << "*" << candidate << "\n";
     }
   }
-  theirs += "quit\n";
-  const std::filesystem::path bc_file =
-      std::filesystem::temp_directory_path() / ("plain_bench_" + std::to_string(getpid()) + ".bc");
-  std::ofstream(bc_file) << theirs;
+  theirs << "quit\n";
+  theirs.close();
   const long expected_lines = 1 + kPasses * kLinesAPass + quits * kLinesBetween + 1;
 
   std::vector<double> our_ms;
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
   const double ratio = median(our_ms) / median(bc_ms);
   std::printf(
       "line by line, %d passes (%d squares) from a pipe: %.1f ms (median of %d), peak memory "
-      "%ld KiB\nbc -q, the same squares from a file: %.1f ms; ratio %.3f (goal: at most 0.5) %s\n",
+      "%ld KiB (at most; the kernel counts this benchmark's pages too)\nbc -q, the same squares from a file: %.1f ms; ratio %.3f (goal: at most 0.5) %s\n",
       kPasses, kPasses * 10, median(our_ms), kRounds, peak_kib, median(bc_ms), ratio,
       ratio <= 0.5 ? "met" : "NOT MET");
   return 0;

@@ -135,6 +135,8 @@ void Plain::show_rows() {
     d.kept.clear();
   }
   refused_ = false;
+  // Input that comes faster than it is answered (a file) must not pile the answers up.
+  if (out_.size() >= kChunk && !flush()) stopped_ = true;
 }
 
 void Plain::put_changed(const Row* before, const Row& now) {
@@ -190,10 +192,11 @@ bool Plain::flush() {
 // left, and writing out first what the user is to see before the program waits on them.
 // False at the end of the input, and once the input or the output has failed.
 bool Plain::fill() {
+  if (stopped_) return false;
   if (in_pos_ == in_.size()) {
     if (at_eof_) return false;
     if (!flush()) {
-      at_eof_ = true;
+      stopped_ = true;
       return false;
     }
     in_.resize(kChunk);

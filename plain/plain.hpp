@@ -112,6 +112,7 @@ class Plain : public Backend {
   bool held_cr_ = false;       // a "\r" at the end of what was read, which may end the line
   std::size_t kept_ = 0;       // bytes of the line handed on
   bool at_eof_ = false;
+  bool stopped_ = false;  // the output failed: nothing more is read
   bool input_ended_ = false;
   bool output_gone_ = false;
   std::string error_;
