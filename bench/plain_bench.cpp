@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
   const double ratio = median(our_ms) / median(bc_ms);
   std::printf(
       "line by line, %d passes (%d squares) from a pipe: %.1f ms (median of %d), peak memory "
-      "%ld KiB (at most; the kernel counts this benchmark's pages too)\nbc -q, the same squares from a file: %.1f ms; ratio %.3f (goal: at most 0.5) %s\n",
+      "%ld KiB (at most; the kernel counts this benchmark's pages too)\nbc -q, the same squares "
+      "from a file: %.1f ms; ratio %.3f (goal: at most 0.5) %s\n",
       kPasses, kPasses * 10, median(our_ms), kRounds, peak_kib, median(bc_ms), ratio,
       ratio <= 0.5 ? "met" : "NOT MET");
   return 0;

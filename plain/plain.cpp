@@ -79,8 +79,9 @@ void Plain::drew(int row) {
 void Plain::put_row(const Row& cells, int from, int to) {
   auto first = cells.begin() + from;
   auto end = cells.begin() + to;
-  while (first != end && (first->byte == ' ' || (first->part == Cell::Part::Lead && end - first >= 2 &&
-                                                 blank_before(first, first + 2) == 2)))
+  while (first != end &&
+         (first->byte == ' ' || (first->part == Cell::Part::Lead && end - first >= 2 &&
+                                 blank_before(first, first + 2) == 2)))
     first += first->byte == ' ' ? 1 : 2;
   while (const auto cut = blank_before(first, end)) end -= cut;
   // Runs of one look, each written as it stands where it is all single bytes below 0x80 (the

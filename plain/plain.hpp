@@ -95,8 +95,8 @@ class Plain : public Backend {
   // What was drawn on a row since the last wait.
   struct Drawn {
     bool drawn = false;
-    Row last{};               // as it was after the last drawing
-    std::vector<Row> kept;    // earlier texts that other text was put over, in order
+    Row last{};             // as it was after the last drawing
+    std::vector<Row> kept;  // earlier texts that other text was put over, in order
   };
   std::array<Drawn, kRows> drawn_;
   bool wait_begins_ = true;  // the next key read is the first of a wait
@@ -105,12 +105,12 @@ class Plain : public Backend {
   std::unordered_map<std::string, std::string> converted_;  // texts already converted
 
   KeyDecoder keys_;
-  std::vector<char> in_;       // read, not yet handed on
-  std::size_t in_pos_ = 0;     // the first byte of in_ not handed on
-  bool line_open_ = false;     // bytes of a line have been handed on, its end not given yet
-  bool line_complete_ = false; // its "\n" has been read
-  bool held_cr_ = false;       // a "\r" at the end of what was read, which may end the line
-  std::size_t kept_ = 0;       // bytes of the line handed on
+  std::vector<char> in_;        // read, not yet handed on
+  std::size_t in_pos_ = 0;      // the first byte of in_ not handed on
+  bool line_open_ = false;      // bytes of a line have been handed on, its end not given yet
+  bool line_complete_ = false;  // its "\n" has been read
+  bool held_cr_ = false;        // a "\r" at the end of what was read, which may end the line
+  std::size_t kept_ = 0;        // bytes of the line handed on
   bool at_eof_ = false;
   bool stopped_ = false;  // the output failed: nothing more is read
   bool input_ended_ = false;

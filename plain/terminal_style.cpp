@@ -47,5 +47,4 @@ Plain::Style terminal_style() {
   return style;
 }
 
-
 }  // namespace textscreen

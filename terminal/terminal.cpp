@@ -13,9 +13,9 @@
 #include <optional>
 #include <utility>
 
+#include "screen/locale.hpp"
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
-#include "screen/locale.hpp"
 #include "terminal/mode.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/signals.hpp"

@@ -71,8 +71,8 @@ enum class Stdin { Pipe, Closed, WriteOnly };
 // its output and error on pipes; with stop_after_lines, the output is closed once that many
 // lines came.
 Finished run(const std::string& input, const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
-        const std::vector<std::string>& args = {}, Stdin stdin_kind = Stdin::Pipe,
-        int stop_after_lines = 0, int repeat = 1) {
+             const std::vector<std::string>& args = {}, Stdin stdin_kind = Stdin::Pipe,
+             int stop_after_lines = 0, int repeat = 1) {
   std::array<int, 2> in{}, out{}, err{};
   EXPECT_EQ(pipe(in.data()), 0);
   EXPECT_EQ(pipe(out.data()), 0);
@@ -161,8 +161,7 @@ TEST_P(FromAPipe, WritesEachWaitsRowsAndEndsWithTheNumber) {
   EXPECT_EQ(r.status, 0);
 }
 
-const std::string kThreeTables =
-    kPromptLine + pass("1.") + pass("1.4") + pass("1.41") + "1.41\n";
+const std::string kThreeTables = kPromptLine + pass("1.") + pass("1.4") + pass("1.41") + "1.41\n";
 const std::string kSevens(40, '7');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,10 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
         PipeCase{"CrLf", "1.\r\n4\r\n1\r\n", kThreeTables},
         PipeCase{"LastLineWithoutItsNewline", "1.\n4\n1", kThreeTables},
         PipeCase{"NoInputAtAll", "", kPromptLine},
-        PipeCase{"EmptyLineDrawsTheTableAgain", "3\n\n", kPromptLine + pass("3") + pass("3") + "3\n"},
+        PipeCase{"EmptyLineDrawsTheTableAgain", "3\n\n",
+                 kPromptLine + pass("3") + pass("3") + "3\n"},
         PipeCase{"DeleteThenEnd", "12\n-\n", kPromptLine + pass("12") + kPromptLine + "1\n1\n"},
         PipeCase{"QuitWithOne", "5\n*\n1\n", kPromptLine + pass("5") + kQuitLine + "5\n"},
-        PipeCase{"EndOfInputAtTheQuitPrompt", "5\n*\n", kPromptLine + pass("5") + kQuitLine + "5\n"},
+        PipeCase{"EndOfInputAtTheQuitPrompt", "5\n*\n",
+                 kPromptLine + pass("5") + kQuitLine + "5\n"},
         PipeCase{"StartAgainWithNine", "5\n*\n9\n7\n",
                  kPromptLine + pass("5") + kQuitLine + kPromptLine + pass("7") + "7\n"},
         // Only the first character of an answer's line counts; the rest of it is dropped.
@@ -185,9 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kPromptLine + pass("5") + kQuitLine + "5\n"},
         PipeCase{"TooLongThenAnyKeyThenOne", kSevens + "\n9\n1\n",
                  kPromptLine + kTooLongLine + kQuitLine + kSevens + "\n"},
-        PipeCase{"NulDoesNotCutALine", std::string("1\0002\n", 4), kPromptLine + pass("12") + "12\n"},
-        PipeCase{"ByteOfNoCharacterIsDropped", "\xff" "3\n", kPromptLine + pass("3") + "3\n"},
-        PipeCase{"EditingKeysAsTheLineEditorReadsThem", "19\b2\n", kPromptLine + pass("12") + "12\n"}),
+        PipeCase{"NulDoesNotCutALine", std::string("1\0002\n", 4),
+                 kPromptLine + pass("12") + "12\n"},
+        PipeCase{"ByteOfNoCharacterIsDropped",
+                 "\xff"
+                 "3\n",
+                 kPromptLine + pass("3") + "3\n"},
+        PipeCase{"EditingKeysAsTheLineEditorReadsThem", "19\b2\n",
+                 kPromptLine + pass("12") + "12\n"}),
     case_name);
 
 TEST(Pipe, FiveHundredPassesPutTheQuitPromptBelowTheLastSquare) {
@@ -261,19 +267,20 @@ TEST_P(UnreadableInput, OneLineAndStatusOne) {
   EXPECT_EQ(r.status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableInput,
-    testing::Values(StdinCase{"Closed", Stdin::Closed, "standard input is closed"},
-                    StdinCase{"WriteOnly", Stdin::WriteOnly,
-                              "standard input is not open for reading"}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableInput,
+                         testing::Values(StdinCase{"Closed", Stdin::Closed,
+                                                   "standard input is closed"},
+                                         StdinCase{"WriteOnly", Stdin::WriteOnly,
+                                                   "standard input is not open for reading"}),
+                         case_name);
 
 // The squares of every pass from a pipe against GMP's: random numbers of each length up to the
 // limit, with and without a point, each on a run of its own between "*" and "9".
 TEST(Differential, PipedSquaresEqualGmps) {
   const char* seed_env = std::getenv("SQUARING_SEED");
-  const unsigned seed = seed_env != nullptr ? static_cast<unsigned>(std::strtoul(seed_env, nullptr, 10))
-                                            : std::random_device{}();
+  const unsigned seed = seed_env != nullptr
+                            ? static_cast<unsigned>(std::strtoul(seed_env, nullptr, 10))
+                            : std::random_device{}();
   std::mt19937 rng(seed);
   constexpr int kPerLength = 50;
   std::vector<std::string> numbers;
@@ -386,10 +393,9 @@ TEST_P(PlainColours, HighlightOnlyWhereAsked) {
   EXPECT_EQ(e2e::count_bells(got), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlainColours,
-    testing::Values(ColourCase{"Colours", "LC_ALL=C.UTF-8", true},
-                    ColourCase{"NoColor", "NO_COLOR=1 LC_ALL=C.UTF-8", false}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, PlainColours,
+                         testing::Values(ColourCase{"Colours", "LC_ALL=C.UTF-8", true},
+                                         ColourCase{"NoColor", "NO_COLOR=1 LC_ALL=C.UTF-8", false}),
+                         case_name);
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(PlainBackend, WaitWritesRowsTopToBottomAndTextOverTextAsWhatChanged) {
   Plain& p = make();
   draw(0, 7, "   later row   ");
   draw(0, 5, "1.9881");
-  draw(5, 5, "over it");  // the earlier text stands on its own line
+  draw(5, 5, "over it");             // the earlier text stands on its own line
   draw(0, 6, std::string(20, ' '));  // blank rows are left out
   draw(0, 2, "top");
   draw(0, 2, "top");  // drawn again the same: once
