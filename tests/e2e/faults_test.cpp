@@ -155,13 +155,13 @@ TEST_P(Refused, OneLineOnStandardErrorAndStatusOne) {
   EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Refused,
-    // Where standard input is no terminal, or TERM cannot draw the screen, the program runs
-    // line by line instead (plain_test.cpp).
-    testing::Values(RefusalCase{"StdinWriteOnly", "LC_ALL=C.UTF-8", "", "0>/dev/tty",
-                                "standard input is not open for reading"}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, Refused,
+                         // Where standard input is no terminal, or TERM cannot draw the screen, the
+                         // program runs line by line instead (plain_test.cpp).
+                         testing::Values(RefusalCase{"StdinWriteOnly", "LC_ALL=C.UTF-8", "",
+                                                     "0>/dev/tty",
+                                                     "standard input is not open for reading"}),
+                         case_name);
 
 TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;
