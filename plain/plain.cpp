@@ -83,7 +83,11 @@ void Plain::put_row(const Row& cells, int from, int to) {
          (first->byte == ' ' || (first->part == Cell::Part::Lead && end - first >= 2 &&
                                  blank_before(first, first + 2) == 2)))
     first += first->byte == ' ' ? 1 : 2;
-  while (const auto cut = blank_before(first, end)) end -= cut;
+  for (;;) {
+    while (end != first && std::prev(end)->byte == ' ') --end;
+    if (blank_before(first, end) != 2) break;
+    end -= 2;
+  }
   // Runs of one look, each written as it stands where it is all single bytes below 0x80 (the
   // same characters in every charset), else converted.
   std::array<char, kCols> run{};

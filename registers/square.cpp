@@ -15,9 +15,13 @@ void square(State& r) {
   // product waits on the carry of the one before, so the rows add up side by side. A position
   // gathers at most 40 products of at most 81: 3240, and with its carry it stays below 3600.
   const auto n = static_cast<std::size_t>(r.KETA);
-  std::array<std::uint16_t, 2 * kMaxCandidateDigits> column{};  // column[k]: position top + 1 + k
+  // column[k]: position top + 1 + k.
+  std::array<std::uint16_t, std::size_t{2} * kMaxCandidateDigits> column{};
+  // B's digits widened into a local copy: bytes may alias the columns, which would keep the
+  // compiler from adding a row's products many at a time.
+  std::array<std::uint16_t, kMaxCandidateDigits> b{};
+  std::copy_n(r.B.from(first), n, b.begin());
   const std::uint8_t* a = r.A.from(first);
-  const std::uint8_t* b = r.B.from(first);
   for (std::size_t i = 0; i < n; ++i) {
     const auto ai = static_cast<std::uint16_t>(a[i]);
     std::uint16_t* row = column.data() + i;

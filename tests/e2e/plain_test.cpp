@@ -73,7 +73,9 @@ enum class Stdin { Pipe, Closed, WriteOnly };
 Finished run(const std::string& input, const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"},
              const std::vector<std::string>& args = {}, Stdin stdin_kind = Stdin::Pipe,
              int stop_after_lines = 0, int repeat = 1) {
-  std::array<int, 2> in{}, out{}, err{};
+  std::array<int, 2> in{};
+  std::array<int, 2> out{};
+  std::array<int, 2> err{};
   EXPECT_EQ(pipe(in.data()), 0);
   EXPECT_EQ(pipe(out.data()), 0);
   EXPECT_EQ(pipe(err.data()), 0);
@@ -90,6 +92,7 @@ Finished run(const std::string& input, const std::vector<std::string>& env = {"L
     unsetenv("NO_COLOR");
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     execv(SQUARING_AID, argv.data());
@@ -298,7 +301,9 @@ TEST(Differential, PipedSquaresEqualGmps) {
   std::string expected = kPromptLine;
   for (const std::string& n : numbers) {
     input += n + "\n*\n9\n";
-    expected += pass(n) + kQuitLine + kPromptLine;
+    expected += pass(n);
+    expected += kQuitLine;
+    expected += kPromptLine;
   }
   std::printf("seed %u (SQUARING_SEED=%u repeats it), %zu numbers, %zu squares\n", seed, seed,
               numbers.size(), numbers.size() * 10);
