@@ -132,7 +132,7 @@ TIDY_SOURCES = $(SOURCES) web/page_output.cpp $(wildcard tests/*/*.cpp)
 TIDY_WASM_SOURCES = web/main.cpp web/page_backend.cpp
 TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
   --sysroot=/usr/share/emscripten/cache/sysroot -I .
-SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian \
+SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian scripts/make-icons \
   scripts/look windows/wine-run windows/clang-tidy-windows tests/e2e/leftovers.sh \
   $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh)
 lint: PRESET = default

@@ -13,15 +13,18 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-async function answer(root, request, response, cacheControl) {
-  const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+async function answer(root, request, response, { cacheControl, base, hold }) {
+  const whole = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  const path = whole.startsWith(base) ? whole.slice(base.length - 1) : '';
   const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
-  if (!file.startsWith(root + sep) || !['GET', 'HEAD'].includes(request.method)) {
+  if (!path || !file.startsWith(root + sep) || !['GET', 'HEAD'].includes(request.method)) {
     response.writeHead(404).end();
     return;
   }
+  if (hold) await hold(path.slice(1));
   try {
     const [body, info] = await Promise.all([readFile(file), stat(file)]);
     // Without Cache-Control, as many static servers answer, a browser may keep a file for a
@@ -47,11 +50,14 @@ function listen(server, port) {
 }
 
 // Starts serving siteDir; resolves to { server, url }. Port 0 takes a free one. With
-// cacheControl false the server sends no Cache-Control, only Last-Modified.
-export async function serve(siteDir, port = 0, { cacheControl = true } = {}) {
+// cacheControl false the server sends no Cache-Control, only Last-Modified. base is the path
+// the site is served under ('/' unless given, '/some/path/' for a sub-path); hold(name), where
+// given, is awaited before each file of the site is answered.
+export async function serve(siteDir, port = 0, { cacheControl = true, base = '/', hold } = {}) {
   const root = resolve(siteDir);
   const server = createServer((request, response) => {
-    answer(root, request, response, cacheControl).catch(() => response.writeHead(500).end());
+    answer(root, request, response, { cacheControl, base, hold })
+      .catch(() => response.writeHead(500).end());
   });
   try {
     await listen(server, port);
@@ -59,7 +65,7 @@ export async function serve(siteDir, port = 0, { cacheControl = true } = {}) {
     if (error.code !== 'EADDRINUSE' || port === 0) throw error;
     await listen(server, 0);
   }
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  return { server, url: `http://127.0.0.1:${server.address().port}${base}` };
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -3,7 +3,7 @@
 // Firefox ESR driven by puppeteer-core over WebDriver BiDi), one small page interface over the
 // two, and the page's test hook.
 import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -72,6 +72,12 @@ class Page {
 
   async mouseClick(x, y) { await this.page.mouse.click(x, y); }
 
+  // Runs fn in each document the page opens, before the document's own scripts.
+  addInitScript(fn) {
+    return this.kind === 'playwright' ? this.page.addInitScript(fn)
+      : this.page.evaluateOnNewDocument(fn);
+  }
+
   // A tap with touch events on the middle of the element that selector finds.
   async tap(selector) {
     if (this.kind === 'playwright') return this.page.tap(selector);
@@ -101,8 +107,9 @@ const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // Firefox's settings for a page's looks: its colour scheme, and a touch screen as its pointer.
-function firefoxPrefs({ scheme = 'dark', touch = false }) {
+function firefoxPrefs({ scheme = 'dark', touch = false, javaScript = true }) {
   return {
+    ...(javaScript ? {} : { 'javascript.enabled': false }),
     'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1,
     // Pointer capabilities are bits: 1 coarse, 2 fine, 4 hover; a finger is coarse alone.
     ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
@@ -116,9 +123,11 @@ function firefoxPrefs({ scheme = 'dark', touch = false }) {
 // Serves the site (with Cache-Control unless told otherwise) and opens pages in a headless
 // browser of the engine asked for; close() ends the browsers and removes their profiles.
 // Missing pieces fail here: no site, no browser.
-export async function start({ browser = engine, site = siteDir, cacheControl = true } = {}) {
+// base: the path the site is served under; hold: see serve().
+export async function start({ browser = engine, site = siteDir, cacheControl = true, base = '/',
+  hold } = {}) {
   if (!existsSync(join(site, 'index.html'))) throw new Error(`no site at ${site}: make web`);
-  const { server, url } = await serve(site, 0, { cacheControl });
+  const { server, url } = await serve(site, 0, { cacheControl, base, hold });
   const profiles = [];
   const open = [];  // what close() ends, each with its close()
   const profile = async () => {
@@ -130,26 +139,36 @@ export async function start({ browser = engine, site = siteDir, cacheControl = t
   const firefoxes = new Map();  // by their settings
 
   // A new page in a fresh profile: no cache, no service worker. viewport {width, height};
-  // mobile: a phone's touch screen; scheme: dark or light.
-  async function newPage({ width = 1280, height = 800, mobile = false, scheme = 'dark' } = {}) {
+  // mobile: a phone's touch screen; scheme: dark or light; javaScript: false to turn it off;
+  // persistent: in Chromium, a profile on disk rather than an incognito one (which no app is
+  // installed from).
+  async function newPage({ width = 1280, height = 800, mobile = false, scheme = 'dark',
+    javaScript = true, persistent = false } = {}) {
     if (browser === 'chromium') {
-      chromiumBrowser ??= await chromium.launch({
-        executablePath: executable('chromium', 'CHROMIUM'), headless: true, args: chromiumArgs,
-      });
-      const context = await chromiumBrowser.newContext({
-        viewport: { width, height }, colorScheme: scheme,
+      const settings = {
+        viewport: { width, height }, colorScheme: scheme, javaScriptEnabled: javaScript,
         ...(mobile ? { isMobile: true, hasTouch: true, deviceScaleFactor: 3 } : {}),
-      });
+      };
+      const launch = { executablePath: executable('chromium', 'CHROMIUM'), headless: true,
+        args: chromiumArgs };
+      if (persistent) {
+        const context = await chromium.launchPersistentContext(await profile(),
+          { ...launch, ...settings });
+        open.push(context);
+        return new Page(context.pages()[0] ?? await context.newPage(), 'playwright');
+      }
+      chromiumBrowser ??= await chromium.launch(launch);
+      const context = await chromiumBrowser.newContext(settings);
       open.push(context);
       const page = await context.newPage();
       return new Page(page, 'playwright');
     }
-    const key = JSON.stringify({ scheme, mobile });
+    const key = JSON.stringify({ scheme, mobile, javaScript });
     if (!firefoxes.has(key)) {
       const started = await puppeteer.launch({
         browser: 'firefox', executablePath: executable('firefox-esr', 'FIREFOX'),
         headless: true, userDataDir: await profile(),
-        extraPrefsFirefox: firefoxPrefs({ scheme, touch: mobile }),
+        extraPrefsFirefox: firefoxPrefs({ scheme, touch: mobile, javaScript }),
       });
       open.push(started);
       firefoxes.set(key, started);
@@ -205,4 +224,55 @@ export function table(number) {
     out.push(candidate, `${square.slice(0, -places)}.${square.slice(-places)}`);
   }
   return out;
+}
+
+// A new page of site (from start()) at its address, once the program's prompt is on the screen.
+export async function openPage(site, options) {
+  const page = await site.newPage(options);
+  await page.goto(site.url);
+  await waitForRow(page, 0, PROMPT);
+  return page;
+}
+
+// A screenshot kept in the artifacts, named by the engine and name, once the bell's flash has
+// faded.
+export async function screenshot(page, name) {
+  await mkdir(artifactDir, { recursive: true });
+  await page.waitFor(() => {
+    const screen = document.getElementById('screen');
+    return screen.offsetParent === null || getComputedStyle(screen, '::after').opacity === '0';
+  });
+  await page.screenshot(join(artifactDir, `${engine}-${name}.png`));
+}
+
+// Each row of the screen lies inside the window: the screen's box, and the last row's. Only at
+// its smallest type may the screen scroll inside its frame, which then lies inside the window
+// and shows the cursor's cell.
+export async function outside(page) {
+  return page.evaluate(() => {
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const frameBox = document.getElementById('frame');
+    const frame = frameBox.getBoundingClientRect();
+    const rowsBox = [...document.querySelectorAll('.xterm-rows > div')];
+    const last = rowsBox[rowsBox.length - 1].getBoundingClientRect();
+    const smallest = window.squaringAid.fontSize() <= 12;
+    const inside = (edge, frameEdge) => (smallest ? Math.min(edge, frameEdge) : edge);
+    const bottom = inside(Math.max(screen.bottom, last.bottom), frame.bottom);
+    const right = inside(screen.right, frame.right);
+    const faults = [];
+    if (right > frame.right + 0.5) faults.push(`right ${right} > the frame's ${frame.right}`);
+    if (bottom > frame.bottom + 0.5) faults.push(`bottom ${bottom} > the frame's ${frame.bottom}`);
+    if (rowsBox.length !== 24) faults.push(`${rowsBox.length} rows drawn`);
+    if (bottom > window.innerHeight) faults.push(`bottom ${bottom} > ${window.innerHeight}`);
+    if (right > window.innerWidth) faults.push(`right ${right} > ${window.innerWidth}`);
+    if (screen.top < 0 || screen.left < 0) faults.push(`starts at ${screen.left},${screen.top}`);
+    const [x, y] = window.squaringAid.cursor();
+    const cell = rowsBox[y].getBoundingClientRect();
+    const cellX = cell.left + (x * cell.width) / 81;
+    const scrolled = frameBox.clientWidth < frameBox.scrollWidth ? frameBox.clientWidth : frame.width;
+    if (cell.top < frame.top - 0.5 || cell.bottom > frame.top + frameBox.clientHeight + 0.5 ||
+      cellX < frame.left - 0.5 || cellX > frame.left + scrolled)
+      faults.push(`the cursor at ${x},${y} is out of the frame's view`);
+    return faults.join('; ');
+  });
 }

@@ -19,7 +19,46 @@
   const endedBox = document.getElementById('ended');
   const againButton = document.getElementById('again');
   const keypad = document.getElementById('keypad');
+  const keyboardButton = document.getElementById('keyboard');
   const spoken = document.getElementById('spoken');
+  const failedBox = document.getElementById('failed');
+
+  // Where the program cannot start, the page says so rather than stay blank: no WebAssembly (or
+  // no emulator), a download that failed, an error thrown while it starts.
+  const FAILURES = {
+    unsupported: null,  // the notice as the page has it
+    download: ['プログラムを読み込めませんでした。ネットワークを確かめて、ページを読み込み直してください。',
+      'The program could not be loaded: check the network and reload the page.'],
+    error: ['プログラムを始められませんでした。ページを読み込み直してください。',
+      'The program could not start: reload the page.'],
+  };
+  let started = false;  // the program's first screen has been painted
+  function cannotStart(why) {
+    if (!failedBox.hidden) return;
+    if (FAILURES[why]) {
+      const [ja, en] = FAILURES[why];
+      const english = document.createElement('span');
+      english.lang = 'en';
+      english.textContent = en;
+      failedBox.replaceChildren(ja, english);
+    }
+    failedBox.dataset.why = why;
+    for (const id of ['leave', 'frame', 'keypad', 'ended', 'help']) document.getElementById(id).hidden = true;
+    failedBox.hidden = false;
+  }
+  if (typeof WebAssembly !== 'object') {
+    cannotStart('unsupported');
+    return;
+  }
+  if (typeof Terminal !== 'function' || typeof createSquaringAid !== 'function') {
+    cannotStart('download');  // a script of the page's that did not arrive
+    return;
+  }
+  // Until the first screen, any error is the start's; the runtime's abort, at any time.
+  window.addEventListener('error', () => { if (!started) cannotStart('error'); });
+  window.addEventListener('unhandledrejection', () => { if (!started) cannotStart('error'); });
+  const aborted = (what) =>
+    cannotStart(/fetch|load|wasm binary|NetworkError/i.test(String(what)) ? 'download' : 'error');
 
   // The program starts first, so that its WebAssembly is made ready while the emulator opens;
   // it first runs once this script has.
@@ -27,10 +66,8 @@
   createSquaringAid({
     page: { write, nextInput, bell, ended, help },
     locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
-  }).catch(() => {
-    frame.hidden = true;
-    document.getElementById('failed').hidden = false;
-  });
+    onAbort: aborted,
+  }).catch(aborted);
 
   const themes = {
     // The highlight is palette colour 3, yellow: #af8700 has 5.1:1 on the dark background and
@@ -48,6 +85,9 @@
     scrollback: 0,
     allowProposedApi: true,
     cursorBlink: false,
+    // A touch screen types from the keypad with the focus elsewhere at times: the cursor shows
+    // where the next key goes all the same.
+    cursorInactiveStyle: 'block',
     fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
     // A first guess from the window, which the fit then makes exact: each size tried costs.
     fontSize: Math.max(MIN_FONT, Math.floor(Math.min(window.innerWidth / COLS / 0.62,
@@ -73,6 +113,7 @@
     paintedAt: null,   // performance.now() at that paint
     lastPiece: '',     // the last piece of output, as the emulator was handed it
     handedAt: null,    // performance.now() when it was handed over
+    looked: 0,         // times the painted screen was looked at for what to announce
     rows: () => Array.from({ length: ROWS },
       (_, y) => term.buffer.active.getLine(y).translateToString(true)),
     // The foreground of each cell of a row: -1 the default, else a palette number.
@@ -96,7 +137,8 @@
   // The largest font (in quarter pixels) at which the whole screen lies inside the window: the
   // space is what the frame is given across and what is left of the window below its top. The
   // cell size does not grow evenly with the font (it is rounded to device pixels), so the size
-  // the proportion gives is checked, and stepped down until it fits.
+  // the proportion gives is checked, and stepped down until it fits. Where even the smallest
+  // type does not fit, the frame keeps to the window and scrolls: sideways, or up and down.
   let fitted = '';  // the space the font was last fitted to, and the fonts then loaded
   function fitFont() {
     if (frame.hidden) return;
@@ -119,18 +161,33 @@
       size = next;
     }
     while (size > MIN_FONT && !fits(drawnAt(size))) size -= 0.25;
+    const drawn = drawnAt(size);
+    // A frame of a few rows at least, where the window has less: the page then scrolls too.
+    const tallNow = drawn.height > height;
+    frame.classList.toggle('tall', tallNow);
+    frame.style.maxHeight = tallNow ? `${Math.max(height, 4 * (drawn.height / ROWS))}px` : '';
+    tall = tallNow;
     sideways = frame.scrollWidth > frame.clientWidth;
     keepCursorInView();
   }
 
-  // Where the screen is wider than its frame, the cursor's column is kept in view.
+  // Where the screen is larger than its frame, the cursor's cell is kept in view.
   let sideways = false;  // the screen is wider than its frame, as fitted
+  let tall = false;      // the screen is taller than its frame, as fitted
   function keepCursorInView() {
-    if (!sideways) return;
-    const cell = frame.scrollWidth / COLS;
-    const x = term.buffer.active.cursorX * cell;
-    if (x < frame.scrollLeft + cell || x > frame.scrollLeft + frame.clientWidth - 2 * cell)
-      frame.scrollLeft = Math.max(0, x - frame.clientWidth / 2);
+    const { cursorX, cursorY } = term.buffer.active;
+    if (sideways) {
+      const cell = frame.scrollWidth / COLS;
+      const x = cursorX * cell;
+      if (x < frame.scrollLeft + cell || x > frame.scrollLeft + frame.clientWidth - 2 * cell)
+        frame.scrollLeft = Math.max(0, x - frame.clientWidth / 2);
+    }
+    if (tall) {
+      const cell = screenBox.offsetHeight / ROWS;
+      const y = cursorY * cell;
+      if (y < frame.scrollTop || y + cell > frame.scrollTop + frame.clientHeight)
+        frame.scrollTop = Math.max(0, y + cell / 2 - frame.clientHeight / 2);
+    }
   }
 
   // What was typed, in pieces as the emulator gives them, until the program asks for it.
@@ -139,20 +196,27 @@
   function input(data) {
     if (hook.ended) return;
     typed.push(data);
+    typedSince += data;
     if (wake) wake();
   }
   term.onData(input);
 
-  // Ctrl+V (Cmd+V on a Mac) is the browser's paste, which the emulator then hands over as
-  // typed; without this the emulator would send the control character ^V.
-  term.attachCustomKeyEventHandler((event) =>
-    !(event.type === 'keydown' && (event.ctrlKey || event.metaKey) && !event.altKey &&
-      event.key.toLowerCase() === 'v'));
+  // Keys the emulator leaves to the browser. Ctrl+V (Cmd+V on a Mac) is the browser's paste,
+  // which the emulator then hands over as typed; without this it would send ^V. Tab and
+  // Shift+Tab move the focus along the page, as on any page: the program has no use for Tab.
+  term.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown') return true;
+    const paste = (event.ctrlKey || event.metaKey) && !event.altKey &&
+      event.key.toLowerCase() === 'v';
+    const tab = event.key === 'Tab' && !event.ctrlKey && !event.metaKey && !event.altKey;
+    return !(paste || tab);
+  });
 
   term.onRender(() => {
     // The help is laid out once the first screen is painted, so as not to delay it.
     if (helpText !== null) setTimeout(showHelp, 0, helpText);
     helpText = null;
+    if (hook.parsed > 0) started = true;
     if (hook.painted === hook.parsed) return;
     hook.painted = hook.parsed;
     hook.paintedAt = performance.now();
@@ -160,21 +224,58 @@
     setTimeout(announce, 0);
   });
 
-  // What the screen showed at the last announcement, to say only what has changed since.
+  // What the screen showed at the last announcement, to say only what has changed since; while
+  // the help screen is up, what it showed before, to say after the help only what differs.
   let announced = Array(ROWS).fill('');
+  let beforeHelp = null;
+  let helpFirstLine = null;  // the help screen's first row, by which it is known
+  let typedSince = '';       // what was typed since the last announcement
+
+  // A row for the live region; its English in a language of its own. The help's rows are
+  // English or Japanese, or both parted by a wide gap.
+  function spokenLine(text) {
+    const line = document.createElement('p');
+    const english = (piece) => /[A-Za-z]/.test(piece) && !/[^\x20-\x7e]/.test(piece);
+    const pieces = text.trim().split(/( {2,})/);
+    if (pieces.length === 1 && english(pieces[0])) line.lang = 'en';
+    else {
+      line.append(...pieces.map((piece) => {
+        if (!english(piece)) return piece;
+        const span = document.createElement('span');
+        span.lang = 'en';
+        span.textContent = piece;
+        return span;
+      }));
+    }
+    if (line.lang === 'en') line.textContent = text.trim();
+    return line;
+  }
+
+  function say(lines) {
+    spoken.replaceChildren(...lines.map(spokenLine));
+  }
 
   // The rows that changed, in order, for a screen reader: after Enter, each candidate and its
-  // square.
+  // square. A key typed into the line only echoes it, which the reader says itself.
   function announce() {
+    hook.looked += 1;
     const now = hook.rows();
-    const changed = now.filter((text, y) => text !== announced[y] && text.trim() !== '');
+    const typedKeys = typedSince;
+    typedSince = '';
+    const inHelp = helpFirstLine !== null && now.some((text) => text.trim() === helpFirstLine);
+    if (inHelp && beforeHelp === null) beforeHelp = announced;
+    if (!inHelp && beforeHelp !== null) {
+      announced = beforeHelp;
+      beforeHelp = null;
+    }
+    const rowsChanged = now.map((text, y) => y).filter((y) => now[y] !== announced[y]);
+    const printable = [...typedKeys].every((key) => key.codePointAt(0) >= 0x20);
+    const echo = typedKeys !== '' && printable &&
+      rowsChanged.every((y) => y === term.buffer.active.cursorY);
+    if (echo) return;
+    const changed = rowsChanged.map((y) => now[y]).filter((text) => text.trim() !== '');
     announced = now;
-    if (changed.length === 0) return;
-    spoken.replaceChildren(...changed.map((text) => {
-      const line = document.createElement('p');
-      line.textContent = text.trim();
-      return line;
-    }));
+    if (changed.length > 0) say(changed);
   }
 
   // The program's output is gathered until it waits for a key, then handed to the emulator as
@@ -243,6 +344,7 @@
     frame.hidden = true;
     keypad.hidden = true;
     endedBox.hidden = false;
+    say(['プログラムは終了しました。', 'The program has ended.']);
     const shownAt = performance.now();
     const settled = () => performance.now() - shownAt >= NOTICE_SETTLES_MS;
     againButton.focus();
@@ -254,10 +356,12 @@
         endedBox.hidden = true;
         frame.hidden = false;
         keypad.hidden = !touchScreen.matches;
+        setInputMode();
         term.reset();
         announced = Array(ROWS).fill('');
-        if (touchScreen.matches) againButton.blur();
-        else term.focus();
+        beforeHelp = null;
+        typedSince = '';
+        term.focus();
         fitFont();
         resolve();
       };
@@ -279,6 +383,7 @@
   let helpText = null;
   function help(text) {
     helpText = text;
+    helpFirstLine = text.split('\n')[0].trim();
   }
 
   function showHelp(text) {
@@ -313,17 +418,41 @@
   for (const button of keypad.querySelectorAll('button')) {
     // Keeps the focus where it is, so that no on-screen keyboard opens.
     button.addEventListener('pointerdown', (event) => event.preventDefault());
-    button.addEventListener('click', () => input(button.dataset.key));
+    if (button.dataset.key) button.addEventListener('click', () => input(button.dataset.key));
   }
+  // While the keypad is shown the screen's text field asks for no on-screen keyboard, wherever
+  // the screen is tapped; the keyboard button asks for one, and takes it back.
+  let keyboardWanted = false;
+  function setInputMode() {
+    const none = !keypad.hidden && !keyboardWanted;
+    if (none) term.textarea.setAttribute('inputmode', 'none');
+    else term.textarea.removeAttribute('inputmode');
+    keyboardButton.setAttribute('aria-pressed', String(keyboardWanted));
+  }
+  keyboardButton.addEventListener('click', () => {
+    keyboardWanted = !keyboardWanted;
+    // The field is focused anew, for the browser to look at its input mode again.
+    term.textarea.blur();
+    setInputMode();
+    term.focus();
+  });
   function showKeypad() {
     keypad.hidden = hook.ended || !touchScreen.matches;
     document.body.classList.toggle('touch', touchScreen.matches);
+    setInputMode();
     fitFont();
   }
   touchScreen.addEventListener('change', showKeypad);
 
+  // The skip link's target and the help's way back: the screen is reached by its text field.
+  document.getElementById('back').addEventListener('click', (event) => {
+    event.preventDefault();
+    frame.scrollIntoView({ block: 'nearest' });
+    term.focus();
+  });
+
   // Any click that is not on a control gives the screen the keyboard back; a tap on a touch
-  // screen does not, since focus would open the on-screen keyboard, and the keypad needs none.
+  // screen, which scrolls the page or the help, leaves the focus where it is.
   document.addEventListener('pointerup', (event) => {
     if (hook.ended || event.pointerType === 'touch') return;
     if (event.target.closest('button, a, input, select, textarea, summary, label')) return;
@@ -347,9 +476,21 @@
     fitFont();
   }).observe(frame);
   document.fonts?.ready.then(fitFont);
-  if (!touchScreen.matches) term.focus();
+  term.focus();
   showFocus();
 
-  if ('serviceWorker' in navigator)
+  // The worker shows the version it holds whole. A new deploy's worker takes over once it holds
+  // every file of the new version; the page then shows that version at once, unless something
+  // has been typed here, which a reload would lose: then at the next visit.
+  if ('serviceWorker' in navigator) {
+    const returning = navigator.serviceWorker.controller !== null;
+    let typedAny = false;
+    term.onData(() => { typedAny = true; });
+    for (const button of keypad.querySelectorAll('button[data-key]'))
+      button.addEventListener('click', () => { typedAny = true; });
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (returning && !typedAny && !hook.ended) window.location.reload();
+    });
     navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' });
+  }
 })();
