@@ -28,6 +28,9 @@ bool blank(const std::array<Cell, kCols>& cells) {
 
 static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 
+constexpr std::ptrdiff_t kBlanks = 8;
+constexpr std::array<Cell, kBlanks> kBlankCells{};
+
 bool same(const std::array<Cell, kCols>& a, const std::array<Cell, kCols>& b) {
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
@@ -84,6 +87,10 @@ void Plain::put_row(const Row& cells, int from, int to) {
                                  blank_before(first, first + 2) == 2)))
     first += first->byte == ' ' ? 1 : 2;
   for (;;) {
+    // Eight blank cells at a time first: most of a row is its blank end.
+    while (end - first >= kBlanks &&
+           std::memcmp(&*(end - kBlanks), kBlankCells.data(), sizeof kBlankCells) == 0)
+      end -= kBlanks;
     while (end != first && std::prev(end)->byte == ' ') --end;
     if (blank_before(first, end) != 2) break;
     end -= 2;

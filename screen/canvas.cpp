@@ -1,11 +1,18 @@
 #include "screen/canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 
 #include "encoding/sjis.hpp"
 
 namespace textscreen {
+namespace {
+
+const std::array<Cell, kCols> kBlankRow{};
+
+}  // namespace
 
 void Canvas::clear() {
   for (auto& row : cells_) row.fill(Cell{});
@@ -39,6 +46,24 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
     // A byte below 0x80 is a character on its own, and a cell that holds one has no other half
     // to blank: most of what is drawn (blanks, digits) goes straight in, a stretch at a time.
     const auto room = std::min(size - i, static_cast<std::size_t>(kCols - col));
+    if (colour == kNormal && bytes[i] == ' ') {
+      // Blanks, as rows are cleared with: a stretch of them copied in whole. Only a character
+      // cut at either end of the stretch has another half to blank.
+      constexpr std::string_view kEight = "        ";
+      std::size_t blanks = 1;
+      while (blanks + kEight.size() <= room &&
+             std::memcmp(bytes + i + blanks, kEight.data(), kEight.size()) == 0)
+        blanks += kEight.size();
+      while (blanks < room && bytes[i + blanks] == ' ') ++blanks;
+      const auto at = static_cast<std::size_t>(col);
+      if (at > 0 && cells[at].part == Cell::Part::Trail) cells[at - 1] = Cell{};
+      if (at + blanks < cells.size() && cells[at + blanks].part == Cell::Part::Trail)
+        cells[at + blanks] = Cell{};
+      std::copy_n(kBlankRow.begin(), blanks, cells.begin() + static_cast<std::ptrdiff_t>(at));
+      i += blanks;
+      col += static_cast<int>(blanks);
+      continue;
+    }
     std::size_t n = 0;
     for (Cell* c = &cells[static_cast<std::size_t>(col)];
          n < room && static_cast<unsigned char>(bytes[i + n]) < 0x80 &&
