@@ -97,7 +97,7 @@ void Plain::put_row(const Row& cells, int from, int to) {
   }
   // Runs of one look, each written as it stands where it is all single bytes below 0x80 (the
   // same characters in every charset), else converted.
-  std::array<char, kCols> run{};
+  std::array<char, kCols> run;  // filled before it is read: no need to clear it first
   std::size_t length = 0;
   bool ascii = true;
   bool lit = false;
