@@ -128,7 +128,9 @@ clean:
 SOURCES = $(wildcard encoding/*.cpp strings/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp \
   plain/*.cpp) \
   windows/console_keys.cpp windows/console_output.cpp windows/messages.cpp
-TIDY_SOURCES = $(SOURCES) web/page_output.cpp $(wildcard tests/*/*.cpp)
+# The console probe is a Windows program: windows/clang-tidy-windows reads it.
+TIDY_SOURCES = $(SOURCES) web/page_output.cpp \
+  $(filter-out tests/windows/console_probe.cpp,$(wildcard tests/*/*.cpp))
 TIDY_WASM_SOURCES = web/main.cpp web/page_backend.cpp
 TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
   --sysroot=/usr/share/emscripten/cache/sysroot -I .

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,11 @@ Plain::Style terminal_style() {
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != 0) return style;
   const std::string off = usable(tigetstr("sgr0"));
-  const int colour = highlight_colour(highlight_for(tigetnum("colors"), false, std::nullopt));
+  // The background is not asked for: a line-by-line program reads no answers from the terminal.
+  const std::optional<int> colour = highlight_colour(tigetnum("colors"), std::nullopt);
   const std::string setaf = usable(tigetstr("setaf"));
-  std::string on = colour < 0 || setaf.empty() ? usable(tigetstr("bold"))
-                                               : usable(tiparm(setaf.c_str(), colour));
+  std::string on = !colour || setaf.empty() ? usable(tigetstr("bold"))
+                                            : usable(tiparm(setaf.c_str(), *colour));
   if (on.empty() || off.empty()) return style;
   style.highlight_on = std::move(on);
   style.highlight_off = off;

@@ -22,16 +22,18 @@ Glyph glyph_of(std::string_view one_char) {
   return {kPlaceholder, kPlaceholder};
 }
 
-Glyph glyph_for(const Canvas& canvas, int col, int row) {
-  const Cell& cell = canvas.at(col, row);
-  if (cell.part == Cell::Part::Single) {
-    const char byte = static_cast<char>(cell.byte);
+Glyph glyph_at(const std::array<Cell, kCols>& cells, int col) {
+  const auto c = static_cast<std::size_t>(col);
+  if (cells[c].part != Cell::Part::Lead || c + 1 >= cells.size()) {
+    const char byte = static_cast<char>(cells[c].byte);
     return glyph_of(std::string_view(&byte, 1));
   }
-  const std::array<char, 2> two{static_cast<char>(cell.byte),
-                                static_cast<char>(canvas.at(col + 1, row).byte)};
+  const std::array<char, 2> two{static_cast<char>(cells[c].byte),
+                                static_cast<char>(cells[c + 1].byte)};
   return glyph_of(std::string_view(two.data(), two.size()));
 }
+
+Glyph glyph_for(const Canvas& canvas, int col, int row) { return glyph_at(canvas.row(row), col); }
 
 int glyph_columns(const Glyph& g) {
   int columns = columns_of(g.first);

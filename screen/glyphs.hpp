@@ -8,6 +8,7 @@
 // placeholder for each byte.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "screen/canvas.hpp"
@@ -26,7 +27,10 @@ struct Glyph {
 // locale and on every system.
 Glyph glyph_of(std::string_view one_char);
 
-// The glyph for the character that starts at (col, row); not for the trail half of one.
+// The glyph for the character that starts at col of a row of cells; not for the trail half
+// of one.
+Glyph glyph_at(const std::array<Cell, kCols>& cells, int col);
+// The same for (col, row) of the canvas.
 Glyph glyph_for(const Canvas& canvas, int col, int row);
 
 // Columns the glyph takes on the terminal; always the character's byte count.

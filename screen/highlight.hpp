@@ -1,24 +1,34 @@
-// How colour 6, the program's highlight, is shown on a terminal: one rule for every backend
-// that writes to one, drawing the full screen or line by line.
+// How colour 6, the highlight, is shown on a terminal, a console or the page: one rule for all.
+//
+// The colour depends on how many colours there are and on the background, where it is known.
+// Before the background is known, and where it never is, the highlight must read on white as
+// on black; once it is known, it gets the colour that reads best there.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace textscreen {
 
-enum class Highlight {
-  None,     // bold: no colours, or NO_COLOR
-  Yellow,   // 8 colours on a dark background
-  Magenta,  // 8 colours on a light background, or one whose colour is not known
-  Dark256,  // palette colour 136, on a dark background or one not known
-  Light256  // palette colour 130, on a light background
+// A colour as red, green and blue, 0 to 255 each.
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+
+  bool operator==(const Rgb&) const = default;
 };
 
-// The highlight for a terminal of so many colours, whose background is dark, light or not
-// known (yet); no colour at all where the user asked for none (NO_COLOR).
-Highlight highlight_for(int colours, bool no_colour, std::optional<bool> dark);
+// The highlight's colour in xterm's numbering (0 to 7 the basic colours, 16 to 255 the
+// 256-colour cube and the greys) for so many colours and a background that is dark (true),
+// light (false) or not known (nullopt). None under 8 colours: the highlight is then bold.
+std::optional<int> highlight_colour(int colours, std::optional<bool> dark);
 
-// The foreground colour number the highlight is set with (terminfo's setaf), or -1 for bold.
-int highlight_colour(Highlight highlight);
+// Colour n of xterm's 256-colour palette, as xterm gives it by default.
+Rgb xterm_colour(int n);
+
+// Whether a background of this colour is dark, by its perceived brightness, as the common
+// terminals' "is this a dark theme" tests weigh it; red, green and blue from 0 to 1.
+bool is_dark(double red, double green, double blue);
 
 }  // namespace textscreen

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/canvas.hpp"
+#include "screen/viewport.hpp"
 
 namespace textscreen {
 
@@ -16,5 +17,10 @@ inline constexpr int kNeededRows = kRows;
 
 // The notice for a window of cols x rows, in UTF-8: the size needed and the size it has.
 std::string size_notice(int cols, int rows);
+
+// The notice as a row of cells in reverse video (kReverse), for a window of cols x rows with
+// width columns to write it in: cut to that width, never with half a character at its end.
+// The cells after it are blank.
+Viewport::Row notice_row(int cols, int rows, int width);
 
 }  // namespace textscreen

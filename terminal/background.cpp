@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "screen/highlight.hpp"
+
 namespace textscreen {
 namespace {
 
@@ -37,8 +39,7 @@ std::optional<bool> is_dark(std::string_view colour) {
     if (rgb[i] < 0) return std::nullopt;
     colour.remove_prefix(slash == std::string_view::npos ? colour.size() : slash + 1);
   }
-  // Perceived brightness, as the common terminals' "is this a dark theme" tests weigh it.
-  return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2] < 0.5;
+  return is_dark(rgb[0], rgb[1], rgb[2]);
 }
 
 std::optional<bool> BackgroundReply::feed(std::string_view bytes) {

@@ -13,7 +13,9 @@
 #include <optional>
 #include <utility>
 
+#include "screen/highlight.hpp"
 #include "screen/locale.hpp"
+#include "screen/refusal_bell.hpp"
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
 #include "terminal/mode.hpp"
@@ -33,8 +35,6 @@ using Clock = std::chrono::steady_clock;
 // and a lone Escape does nothing here, so a long wait costs nothing and a short one would
 // type the rest of the sequence into the line.
 constexpr int kEscapeDelayMs = 1000;
-// The least time between two bells for refused keys.
-constexpr std::chrono::milliseconds kRefusalBellGap{100};
 // How long the terminal has to say what its background is; a later answer is not used.
 constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
 
@@ -79,15 +79,14 @@ struct Terminal::Impl {
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
-  std::string out;                 // the bytes of the update being made
-  ScreenSequences sequences;       // into the program's screen and out of it
-  signals::Caught caught;          // signals seen but not yet acted on
-  bool signalled = false;          // the signal pipe has something in it
-  BackgroundReply background;      // the terminal's answer about its background
-  Clock::time_point started;       // when the question was asked
-  bool hung_up = false;            // the terminal has hung up
-  bool refusal_pending = false;    // a key was refused since the screen was last brought up to date
-  Clock::time_point last_refusal;  // when a refusal last rang the bell
+  std::string out;             // the bytes of the update being made
+  ScreenSequences sequences;   // into the program's screen and out of it
+  signals::Caught caught;      // signals seen but not yet acted on
+  bool signalled = false;      // the signal pipe has something in it
+  BackgroundReply background;  // the terminal's answer about its background
+  Clock::time_point started;   // when the question was asked
+  bool hung_up = false;        // the terminal has hung up
+  RefusalBell refusals;        // the bell for refused keys
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -102,7 +101,8 @@ struct Terminal::Impl {
 
   bool start(std::string& error) {
     // Until the terminal has said anything of its background.
-    const Highlight highlight = highlight_for(caps.colors, no_colour_asked(), std::nullopt);
+    const Highlight highlight =
+        no_colour_asked() ? std::nullopt : highlight_colour(caps.colors, std::nullopt);
     output.emplace(caps, charset, highlight);
     const auto [columns, lines] = terminal_size();
     output->resize(columns, lines);
@@ -113,7 +113,7 @@ struct Terminal::Impl {
     make_sequences();
     // Asked only where the answer can change the look, and not of the Linux console, which
     // would show the question as text.
-    if (highlight != Highlight::None && caps.name.rfind("linux", 0) != 0) {
+    if (highlight && caps.name.rfind("linux", 0) != 0) {
       out += kBackgroundQuery;
       started = Clock::now();
     } else {
@@ -179,20 +179,14 @@ struct Terminal::Impl {
     }
   }
 
-  // A refused key rings the bell once the keys waiting have all been taken: one bell for a
-  // run of them, and at most one a tenth of a second however they come.
+  // A refused key rings the bell once the keys waiting have all been taken (show()).
   void refuse(const Canvas& shown) {
     canvas = &shown;
-    refusal_pending = true;
+    refusals.refused();
   }
 
   void ring_refusal() {
-    if (!refusal_pending) return;
-    refusal_pending = false;
-    const auto now = Clock::now();
-    if (now - last_refusal < kRefusalBellGap) return;
-    last_refusal = now;
-    out += caps.bel.empty() ? "\a" : caps.bel;
+    if (refusals.ring(RefusalBell::Clock::now())) out += caps.bel.empty() ? "\a" : caps.bel;
   }
 
   // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
@@ -320,7 +314,7 @@ struct Terminal::Impl {
     }
     const auto dark = background.feed(bytes);
     if (!dark) return;
-    output->set_highlight(highlight_for(caps.colors, false, dark));
+    output->set_highlight(highlight_colour(caps.colors, dark));
   }
 };
 

@@ -65,8 +65,12 @@ void TerminalOutput::resize(int columns, int lines) {
 
 void TerminalOutput::set_highlight(Highlight highlight) {
   highlight_ = highlight;
-  const int colour = highlight_colour(highlight);
-  highlight_on_ = colour < 0 ? caps_.bold : Parameterised(caps_.setaf)(colour);
+  if (highlight) {
+    Parameterised setaf(caps_.setaf);
+    highlight_on_ = setaf(*highlight);
+  } else {
+    highlight_on_ = caps_.bold;
+  }
   for (auto& row : shown_)
     for (Cell& c : row)
       if (c.colour == kHighlight) c.colour = kStale;
@@ -99,20 +103,15 @@ void TerminalOutput::start_afresh(std::string& out) {
 }
 
 void TerminalOutput::draw_notice(std::string& out) {
-  Canvas text;
-  const int end =
-      text.write(0, 0, encoding::sjis_from_utf8(size_notice(columns_, lines_)), kReverse);
   // The last cell of the last row would scroll a terminal that wraps at once.
   const int room = caps_.am && !caps_.xenl ? columns_ - 1 : columns_;
-  const auto& cells = text.row(0);
+  const Row cells = notice_row(columns_, lines_, room);
   move(0, lines_ - 1, out);
   set_look(kReversed, out);
   int col = 0;
-  while (col < end) {
-    const int width = cells[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
-    if (col + width > room) break;  // cut to the width, never wrapped
+  while (col < kCols && cells[static_cast<std::size_t>(col)].colour == kReverse) {
     out += encoded(cells, col);
-    col += width;
+    col += cells[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
   }
   cursor_col_ = col;
   cursor_row_ = lines_ - 1;
@@ -256,7 +255,7 @@ std::string TerminalOutput::horizontal(int from, int to) {
 
 void TerminalOutput::set_look(Look look, std::string& out) {
   if (look == look_) return;
-  if (look == kPlain && look_ == kHighlighted && highlight_ != Highlight::None && caps_.ax) {
+  if (look == kPlain && look_ == kHighlighted && highlight_ && caps_.ax) {
     out += "\x1b[39m";  // the default foreground alone, where the terminal has it
   } else if (look == kPlain || look_ != kPlain) {
     out += caps_.sgr0;

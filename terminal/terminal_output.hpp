@@ -22,11 +22,14 @@
 
 #include "encoding/charset.hpp"
 #include "screen/canvas.hpp"
-#include "screen/highlight.hpp"
 #include "screen/viewport.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace textscreen {
+
+// How colour 6 is shown: the palette colour that highlight_colour() chose for the terminal,
+// or none, bold instead (no colours, or NO_COLOR).
+using Highlight = std::optional<int>;
 
 class TerminalOutput {
  public:

@@ -15,6 +15,7 @@ int main() {
   for (const std::string& line : squaring::help_lines())
     help += encoding::sjis_to_utf8(line) + '\n';
   web::PageBackend::show_help(help);
+  web::PageBackend::set_highlights();
   for (;;) {
     textscreen::Screen screen(page);
     squaring::Program program;  // made anew for each run: every number 0, every register 0

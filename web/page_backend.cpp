@@ -24,6 +24,10 @@ EM_ASYNC_JS(char*, page_next_input, (), {
   return bytes;
 });
 
+EM_JS(void, page_highlights, (const char* dark, const char* light), {
+  Module.page.highlights(UTF8ToString(dark), UTF8ToString(light));
+});
+
 EM_JS(void, page_help, (const char* utf8), { Module.page.help(UTF8ToString(utf8)); });
 
 EM_ASYNC_JS(void, page_ended, (), { await Module.page.ended(); });
@@ -68,5 +72,9 @@ void PageBackend::wait_for_restart() {
 }
 
 void PageBackend::show_help(const std::string& utf8) { page_help(utf8.c_str()); }
+
+void PageBackend::set_highlights() {
+  page_highlights(web::highlight_css(true).c_str(), web::highlight_css(false).c_str());
+}
 
 }  // namespace web

@@ -29,6 +29,8 @@ class PageBackend : public textscreen::Backend {
 
   // Hands the page the help text (UTF-8, one line to each newline) to show beside the screen.
   static void show_help(const std::string& utf8);
+  // Tells the page the highlight's colour for each of its themes, dark and light.
+  static void set_highlights();
 
  private:
   PageOutput output_;

@@ -1,8 +1,11 @@
 #include "web/page_output.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "screen/glyphs.hpp"
+#include "screen/highlight.hpp"
 
 namespace web {
 namespace {
@@ -44,6 +47,14 @@ void append_row(std::u32string& out, const Canvas& canvas, int row) {
 }
 
 }  // namespace
+
+std::string highlight_css(bool dark) {
+  const textscreen::Rgb c =
+      textscreen::xterm_colour(textscreen::highlight_colour(256, dark).value_or(3));
+  std::array<char, 8> css{};
+  std::snprintf(css.data(), css.size(), "#%02x%02x%02x", c.r, c.g, c.b);
+  return css.data();
+}
 
 bool PageOutput::row_changed(const Canvas& canvas, int row) const {
   return !shown_valid_ || shown_.row(row) != canvas.row(row);

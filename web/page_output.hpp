@@ -16,6 +16,10 @@
 
 namespace web {
 
+// The highlight's colour on the page's dark theme (or its light one), by the rule every edition
+// shares for a background of 256 colours, as CSS ("#rrggbb").
+std::string highlight_css(bool dark);
+
 class PageOutput {
  public:
   // What brings the emulator up to date with the canvas. With a cursor position (column, row)

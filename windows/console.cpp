@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "screen/highlight.hpp"
 #include "screen/keys.hpp"
+#include "screen/refusal_bell.hpp"
 #include "windows/console_keys.hpp"
 #include "windows/console_output.hpp"
 
@@ -21,7 +23,11 @@ constexpr DWORD kBellMs = 30;
 // What the console was before the program took it over, to be put back.
 struct Saved {
   HANDLE in = INVALID_HANDLE_VALUE;
-  HANDLE out = INVALID_HANDLE_VALUE;  // the console's own screen buffer
+  HANDLE out = INVALID_HANDLE_VALUE;  // standard output, the user's screen buffer
+  // The screen buffer that was active, as a handle of its own: a standard handle may stand
+  // for whichever buffer is active when it is used (wine's do), and so cannot make the
+  // user's buffer active again once the program's is.
+  HANDLE active = INVALID_HANDLE_VALUE;
   DWORD in_mode = 0;
   DWORD out_mode = 0;
   UINT input_code_page = 0;
@@ -57,8 +63,14 @@ void restore_locked(Held& h) {
   if (h.buffer == INVALID_HANDLE_VALUE) return;
   // For a console that passes escape sequences on to a terminal (wine's), that terminal's
   // wrapping and screen back; the program's own buffer, which is dropped, takes them too.
+  // Written from the buffer's first cell, so that a console that keeps the sequences as text
+  // (wine's) has room for them on the row: at the end of a full row they would wrap there.
+  SetConsoleCursorPosition(h.buffer, COORD{0, 0});
   write(h.buffer, ConsoleOutput::kLeave);
-  SetConsoleActiveScreenBuffer(h.saved.out);
+  SetConsoleActiveScreenBuffer(h.saved.active != INVALID_HANDLE_VALUE ? h.saved.active
+                                                                      : h.saved.out);
+  if (h.saved.active != INVALID_HANDLE_VALUE) CloseHandle(h.saved.active);
+  h.saved.active = INVALID_HANDLE_VALUE;
   CloseHandle(h.buffer);
   h.buffer = INVALID_HANDLE_VALUE;
   SetConsoleMode(h.saved.in, h.saved.in_mode);
@@ -90,6 +102,47 @@ std::string describe(DWORD error) {
   return message.empty() ? "error " + std::to_string(error) : message;
 }
 
+// Whether the console's background is dark, from its own colour table; nullopt where the
+// console does not say.
+std::optional<bool> background_is_dark(HANDLE buffer) {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (GetConsoleScreenBufferInfoEx(buffer, &info) == 0) return std::nullopt;
+  const COLORREF colour = info.ColorTable[(info.wAttributes >> 4) & 0xF];
+  return textscreen::is_dark(GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
+                             GetBValue(colour) / 255.0);
+}
+
+// Beep holds whoever calls it for as long as the tone lasts, so the bells are rung by a thread
+// of their own, one after another, and the program goes on meanwhile. Beep rather than a BEL
+// written out: conhost with escape sequences plays a BEL as a sound of the user's theme, often
+// none, and wine's console drops it, where Beep reaches both (wine passes it on to its
+// terminal as a BEL).
+class Bells {
+ public:
+  void ring() {
+    if (thread_ == nullptr) {
+      waiting_ = CreateSemaphoreW(nullptr, 0, kMostWaiting, nullptr);
+      if (waiting_ == nullptr) return;
+      thread_ = CreateThread(nullptr, 0, &Bells::sound, waiting_, 0, nullptr);
+      if (thread_ == nullptr) return;
+    }
+    ReleaseSemaphore(waiting_, 1, nullptr);  // none more once kMostWaiting wait already
+  }
+
+ private:
+  static constexpr LONG kMostWaiting = 20;
+
+  static DWORD WINAPI sound(void* waiting) {
+    while (WaitForSingleObject(static_cast<HANDLE>(waiting), INFINITE) == WAIT_OBJECT_0)
+      Beep(kBellHz, kBellMs);
+    return 0;
+  }
+
+  HANDLE waiting_ = nullptr;  // one count for each bell not yet rung
+  HANDLE thread_ = nullptr;
+};
+
 }  // namespace
 
 struct Console::Impl {
@@ -100,6 +153,8 @@ struct Console::Impl {
   const textscreen::Canvas* canvas = nullptr;  // what is shown, for a repaint during a wait
   std::pair<int, int> cursor{0, 0};
   std::string closed_reason = "the console's input has ended";
+  Bells bells;
+  textscreen::RefusalBell refusals;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -125,6 +180,8 @@ struct Console::Impl {
     }
     s.input_code_page = GetConsoleCP();
     s.output_code_page = GetConsoleOutputCP();
+    s.active = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(s.out, &info);
     const std::lock_guard guard(h.lock);
@@ -151,6 +208,7 @@ struct Console::Impl {
       return false;
     }
     SetConsoleCtrlHandler(on_console_event, TRUE);
+    output.set_background(background_is_dark(s.out));
     return true;
   }
 
@@ -225,20 +283,31 @@ struct Console::Impl {
     show(true);
   }
 
+  // Whether the console has input records that have not been read.
+  static bool input_waiting() {
+    DWORD count = 0;
+    return GetNumberOfConsoleInputEvents(held().saved.in, &count) != 0 && count > 0;
+  }
+
   textscreen::Key read_key(const textscreen::Canvas& shown, int col, int row) {
     canvas = &shown;
     cursor = {col, row};
-    show(true);
-    for (;;) {
+    for (bool up_to_date = false;;) {
       // Each key record is a whole key, so a key begun is all there is of it: a lone Escape
       // need not wait for more.
-      std::optional<textscreen::Key> key = keys.next();
-      if (!key) key = keys.flush();
+      std::optional<textscreen::Key> key = keys.next_or_flush();
       if (key && key->kind == textscreen::KeyKind::Redraw) {
         repaint();
         continue;
       }
       if (key) return *key;
+      // Keys already waiting are all taken before the console is brought up to date, so a
+      // paste is drawn once, and its refused keys ring one bell.
+      if (!up_to_date && !input_waiting()) {
+        show(true);
+        if (refusals.ring(textscreen::RefusalBell::Clock::now())) bells.ring();
+        up_to_date = true;
+      }
       INPUT_RECORD record{};
       DWORD count = 0;
       if (ReadConsoleInputW(held().saved.in, &record, 1, &count) == 0) {
@@ -259,13 +328,15 @@ struct Console::Impl {
     }
   }
 
-  // Beep rather than a BEL written out: conhost with escape sequences plays a BEL as a sound
-  // of the user's theme, often none, and wine's console drops it, where Beep reaches both
-  // (wine passes it on to its terminal as a BEL). Short, as it holds the program meanwhile.
   void bell(const textscreen::Canvas& shown) {
     canvas = &shown;
     show(false);
-    Beep(kBellHz, kBellMs);
+    bells.ring();
+  }
+
+  void refuse(const textscreen::Canvas& shown) {
+    canvas = &shown;
+    refusals.refused();
   }
 };
 
@@ -284,6 +355,8 @@ textscreen::Key Console::read_key(const textscreen::Canvas& canvas, int col, int
 }
 
 void Console::bell(const textscreen::Canvas& canvas) { impl_->bell(canvas); }
+
+void Console::refuse(const textscreen::Canvas& canvas) { impl_->refuse(canvas); }
 
 void Console::close() { impl_->close(); }
 

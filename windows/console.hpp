@@ -31,6 +31,8 @@ class Console : public textscreen::Backend {
 
   textscreen::Key read_key(const textscreen::Canvas& canvas, int col, int row) override;
   void bell(const textscreen::Canvas& canvas) override;
+  // Refused keys ring by the rule every edition shares: one bell for a run of them.
+  void refuse(const textscreen::Canvas& canvas) override;
 
   // Gives the console back as it was (PsEND); the destructor does it too.
   void close();

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
-#include "encoding/sjis.hpp"
 #include "encoding/utf16.hpp"
 #include "screen/glyphs.hpp"
+#include "screen/highlight.hpp"
 #include "screen/size_notice.hpp"
 
 namespace windows {
@@ -20,38 +21,23 @@ void append_ascii(std::u16string& out, std::string_view ascii) {
 
 void append_position(std::u16string& out, int col, int row) { out += cursor_position(col, row); }
 
-// The highlight is palette colour 136, a dark yellow that reads on a light background as on
-// a dark one, as on a terminal; a console's bright yellow is lost on white.
-std::string_view colour_sequence(std::uint8_t colour) {
-  return colour == textscreen::kHighlight ? "\x1b[0;38;5;136m" : "\x1b[0m";
+std::string colour_sequence(std::uint8_t colour, int highlight) {
+  return colour == textscreen::kHighlight ? "\x1b[0;38;5;" + std::to_string(highlight) + "m"
+                                          : "\x1b[0m";
+}
+
+// A colour of the 8 as a console's foreground attribute, whose bits are blue, green and red
+// where the palette's are red, green and blue.
+std::uint16_t console_attributes(int colour) {
+  return static_cast<std::uint16_t>((colour & 1) << 2 | (colour & 2) | (colour & 4) >> 2);
 }
 
 using Row = textscreen::Viewport::Row;
 
-// The notice as a row of cells, cut to a window cols wide with no half character at the edge.
-Row notice_row(Size size, int cols) {
-  Canvas line;
-  line.clear();
-  line.write(0, 0, encoding::sjis_from_utf8(textscreen::size_notice(size.cols, size.rows)),
-             textscreen::kReverse);
-  Row cells = line.row(0);
-  std::fill(cells.begin() + cols, cells.end(), Cell{});
-  if (cells[static_cast<std::size_t>(cols - 1)].part == Cell::Part::Lead)
-    cells[static_cast<std::size_t>(cols - 1)] = Cell{};
-  return cells;
-}
+// The notice as a row of cells, cut to a window cols wide.
+Row notice_row(Size size, int cols) { return textscreen::notice_row(size.cols, size.rows, cols); }
 
-// The glyph of the character that starts at col of a row.
-textscreen::Glyph glyph_at(const Row& cells, int col) {
-  const auto c = static_cast<std::size_t>(col);
-  if (cells[c].part != Cell::Part::Lead) {
-    const char byte = static_cast<char>(cells[c].byte);
-    return textscreen::glyph_of(std::string_view(&byte, 1));
-  }
-  const std::array<char, 2> two{static_cast<char>(cells[c].byte),
-                                static_cast<char>(cells[c + 1].byte)};
-  return textscreen::glyph_of(std::string_view(two.data(), two.size()));
-}
+using textscreen::glyph_at;
 
 void append_glyph(std::u16string& out, const textscreen::Glyph& g) {
   encoding::append_utf16(out, g.first);
@@ -73,7 +59,7 @@ Piece mark_piece(int col, int row) {
 }
 
 // A row of the view, in a window cols wide.
-void append_row(std::vector<Piece>& pieces, const Row& cells, int row, int cols) {
+void append_row(std::vector<Piece>& pieces, const Row& cells, int row, int cols, int highlight) {
   pieces.push_back(erase_row(row));
   Piece* piece = nullptr;
   int piece_columns = 0;
@@ -95,7 +81,7 @@ void append_row(std::vector<Piece>& pieces, const Row& cells, int row, int cols)
       piece = &pieces.back();
       piece_columns = 0;
       append_position(piece->text, col, row);
-      append_ascii(piece->text, colour_sequence(cell.colour));
+      append_ascii(piece->text, colour_sequence(cell.colour, highlight));
     }
     append_glyph(piece->text, glyph_at(cells, col));
     piece_columns += two ? 2 : 1;
@@ -107,11 +93,11 @@ void append_row(std::vector<Piece>& pieces, const Row& cells, int row, int cols)
 }
 
 // A row of the view as the console's cells.
-std::vector<ConsoleCell> console_cells(const Row& cells, int cols) {
+std::vector<ConsoleCell> console_cells(const Row& cells, int cols, std::uint16_t highlight) {
   std::vector<ConsoleCell> out(static_cast<std::size_t>(cols), ConsoleCell{u' ', kAttrNormal});
   for (int col = 0; col < cols; ++col) {
     const Cell& cell = cells[static_cast<std::size_t>(col)];
-    const std::uint16_t attr = cell.colour == textscreen::kHighlight ? kAttrHighlight
+    const std::uint16_t attr = cell.colour == textscreen::kHighlight ? highlight
                                : cell.colour == textscreen::kReverse ? kAttrNormal | kAttrReverse
                                                                      : kAttrNormal;
     const textscreen::Glyph g = glyph_at(cells, col);
@@ -141,6 +127,12 @@ std::u16string cursor_position(int col, int row) {
   return out;
 }
 
+void ConsoleOutput::set_background(std::optional<bool> dark) {
+  highlight_ = textscreen::highlight_colour(256, dark).value_or(0);
+  highlight_attributes_ = console_attributes(textscreen::highlight_colour(8, dark).value_or(7));
+  forget();
+}
+
 std::vector<Piece> ConsoleOutput::update(const Canvas& canvas, Size size,
                                          std::optional<std::pair<int, int>> cursor) {
   view_.resize(size.cols, size.rows);
@@ -152,7 +144,7 @@ std::vector<Piece> ConsoleOutput::update(const Canvas& canvas, Size size,
   for (int row = 0; row < view_.rows(); ++row) {
     const Row cells = view_.row(canvas, row);
     auto& was = shown_[static_cast<std::size_t>(row)];
-    if (whole || cells != was) append_row(pieces, cells, row, view_.cols());
+    if (whole || cells != was) append_row(pieces, cells, row, view_.cols(), highlight_);
     was = cells;
   }
   if (view_.small() && whole) {
@@ -187,8 +179,10 @@ std::vector<std::vector<ConsoleCell>> ConsoleOutput::cells(
       std::vector<ConsoleCell>(static_cast<std::size_t>(view_.cols()),
                                ConsoleCell{u' ', kAttrNormal}));
   for (int row = 0; row < view_.rows(); ++row)
-    out[static_cast<std::size_t>(row)] = console_cells(view_.row(canvas, row), view_.cols());
-  if (view_.small()) out.back() = console_cells(notice_row(size, view_.cols()), view_.cols());
+    out[static_cast<std::size_t>(row)] =
+        console_cells(view_.row(canvas, row), view_.cols(), highlight_attributes_);
+  if (view_.small())
+    out.back() = console_cells(notice_row(size, view_.cols()), view_.cols(), highlight_attributes_);
   return out;
 }
 

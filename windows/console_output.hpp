@@ -54,17 +54,18 @@ struct ConsoleCell {
 };
 
 // The console's attribute bits that the program uses.
-inline constexpr std::uint16_t kAttrNormal = 0x0007;     // grey on black
-inline constexpr std::uint16_t kAttrHighlight = 0x0006;  // dark yellow, colour 6 itself
-inline constexpr std::uint16_t kAttrReverse = 0x4000;    // COMMON_LVB_REVERSE_VIDEO
-inline constexpr std::uint16_t kAttrLeading = 0x0100;    // COMMON_LVB_LEADING_BYTE
-inline constexpr std::uint16_t kAttrTrailing = 0x0200;   // COMMON_LVB_TRAILING_BYTE
+inline constexpr std::uint16_t kAttrNormal = 0x0007;    // grey on black
+inline constexpr std::uint16_t kAttrReverse = 0x4000;   // COMMON_LVB_REVERSE_VIDEO
+inline constexpr std::uint16_t kAttrLeading = 0x0100;   // COMMON_LVB_LEADING_BYTE
+inline constexpr std::uint16_t kAttrTrailing = 0x0200;  // COMMON_LVB_TRAILING_BYTE
 
 // The cursor to (col, row), both from 0, as an escape sequence.
 std::u16string cursor_position(int col, int row);
 
 class ConsoleOutput {
  public:
+  ConsoleOutput() { set_background(std::nullopt); }
+
   // What a run's first update begins with, and what is written at its end: the alternate
   // screen and no wrapping at the right edge, then both as they were. The program has a screen
   // buffer of its own, so on Windows this changes nothing outside it; a console that passes
@@ -81,6 +82,13 @@ class ConsoleOutput {
                             std::optional<std::pair<int, int>> cursor = {});
   // The console's contents are unknown (after a resize or Ctrl-L): the next update sends all.
   void forget() { shown_valid_ = false; }
+  // The console's background is dark (true) or light (false): the highlight is chosen for it
+  // from then on, where until then it reads on either. The next update sends all.
+  void set_background(std::optional<bool> dark);
+  // The highlight: a colour of the 256-colour palette for escape sequences, and the
+  // attributes of a legacy console's cell, whose 16 colours it takes as 8.
+  int highlight_colour() const { return highlight_; }
+  std::uint16_t highlight_attributes() const { return highlight_attributes_; }
 
   // The whole window as the console's own cells, row by row, each as wide as the window
   // (at most the canvas): the same view, cut mark and notice as update() sends.
@@ -98,6 +106,8 @@ class ConsoleOutput {
   Size shown_size_;
   bool shown_valid_ = false;  // false until the first update, and after forget()
   bool entered_ = false;      // kEnter has been sent
+  int highlight_ = 0;         // as set_background() chose them
+  std::uint16_t highlight_attributes_ = 0;
 };
 
 }  // namespace windows

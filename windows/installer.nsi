@@ -1,6 +1,7 @@
 ; The installer: squaring-aid.exe, README.txt and LICENSE.txt for the current user, with a
-; Start-menu entry and an uninstaller, listed in Settings' Apps. It needs no administrator:
-; everything goes under the user's own folders and registry.
+; Start-menu entry and an uninstaller, listed in Settings' Apps with its size, and its folder on
+; the user's PATH, so that `squaring-aid` starts it in any new console. It needs no
+; administrator: everything goes under the user's own folders and registry.
 ;   makensis -DVERSION=1.0.0 -DDIST=dist -DOUTFILE=setup.exe installer.nsi
 ; A 64-bit installer for a 64-bit program; it runs where the program does.
 Target amd64-unicode
@@ -12,10 +13,26 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 
 Name "${NAME} ${VERSION}"
+BrandingText "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "${NAME}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${NAME} ${VERSION} installer"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "MIT licence"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
 InstallDirRegKey HKCU "Software\${NAME}" "InstallDir"
 
+; The user's PATH is edited as a string, and the installer's strings hold 1024 characters: a
+; longer PATH would come back cut short, so it is left as it is (README.txt says how to start
+; the program then).
+!define LONGEST_PATH 1000
+
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "WinMessages.nsh"
+!include "WordFunc.nsh"
 !include "MUI2.nsh"
 !insertmacro MUI_PAGE_LICENSE "${DIST}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -42,9 +59,32 @@ Section "Install"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+  ReadRegStr $0 HKCU "Environment" "Path"
+  StrLen $1 $0
+  ${If} $1 < ${LONGEST_PATH}
+    ${WordAdd} "$0" ";" "+$INSTDIR" $0
+    WriteRegExpandStr HKCU "Environment" "Path" "$0"
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ${Else}
+    DetailPrint "PATH not changed: it is too long to be edited safely"
+  ${EndIf}
 SectionEnd
 
 Section "Uninstall"
+  ReadRegStr $0 HKCU "Environment" "Path"
+  StrLen $1 $0
+  ${If} $1 < ${LONGEST_PATH}
+    ${un.WordAdd} "$0" ";" "-$INSTDIR" $0
+    ${If} $0 == ""
+      DeleteRegValue HKCU "Environment" "Path"
+    ${Else}
+      WriteRegExpandStr HKCU "Environment" "Path" "$0"
+    ${EndIf}
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ${EndIf}
   Delete "$SMPROGRAMS\${NAME}.lnk"
   Delete "$SMPROGRAMS\${NAME} README.lnk"
   Delete "$INSTDIR\squaring-aid.exe"

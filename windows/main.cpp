@@ -1,10 +1,12 @@
 // squaring-aid for the Windows console: the main routine on the console's backend.
 #include <windows.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "encoding/sjis.hpp"
 #include "encoding/utf16.hpp"
 #include "main/program.hpp"
 #include "windows/console.hpp"
@@ -35,10 +37,41 @@ void error(std::string_view what) {
   put(STD_ERROR_HANDLE, "squaring-aid: " + std::string(what) + "\r\n");
 }
 
-// Ends the program: gives the console back as it was, then exits with status 0.
-[[noreturn]] void PsEND(windows::Console& console) {
+// Whether the program is alone in its console, started from Explorer or the Start menu rather
+// than from a console's shell: the window then closes as soon as it ends. (Under wine, started
+// from a Unix shell, it is alone too.)
+bool alone_in_console() {
+  std::array<DWORD, 2> processes{};
+  return GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1;
+}
+
+// Alone in its console, the program keeps the window open until a key is pressed, so that
+// what it left there can be read.
+void wait_if_alone() {
+  if (!alone_in_console()) return;
+  put(STD_OUTPUT_HANDLE, windows::kPressAnyKeyToClose);
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(in);
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD count = 0;
+    if (ReadConsoleInputW(in, &record, 1, &count) == 0) return;
+    if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0) return;
+  }
+}
+
+// Ends the program: gives the console back as it was, then leaves the number worked out in
+// the console as one line of the user's own screen buffer, as on a terminal. Exits with status
+// 0, or 1 when the number could not be written.
+[[noreturn]] void PsEND(windows::Console& console, const std::string& number) {
   console.close();
-  std::exit(0);
+  int status = 0;
+  if (!number.empty() && !put(STD_OUTPUT_HANDLE, encoding::sjis_to_utf8(number) + "\r\n")) {
+    error("cannot write the number");
+    status = 1;
+  }
+  wait_if_alone();
+  std::exit(status);
 }
 
 }  // namespace
@@ -59,12 +92,15 @@ int wmain(int argc, wchar_t** argv) {
   auto console = windows::Console::open(why);
   if (!console) {
     error(why);
+    wait_if_alone();
     return 1;
   }
   textscreen::Screen screen(*console);
   squaring::Program program;
-  if (squaring::run(program, screen) == squaring::Outcome::Ended) PsEND(*console);
+  if (squaring::run(program, screen) == squaring::Outcome::Ended)
+    PsEND(*console, program.main.NIJYO);
   console->close();
   error(console->closed_reason());
+  wait_if_alone();
   return 1;
 }

@@ -15,6 +15,10 @@ struct Answer {
   int status = 0;
 };
 
+// What the program says before its window closes, when it was alone in its console.
+inline constexpr std::string_view kPressAnyKeyToClose =
+    "\r\n何かキーを押すとウィンドウを閉じます。 / Press any key to close this window.\r\n";
+
 // --help or /? (0), --version (0), or anything else, refused (2).
 Answer answer_for(std::u16string_view arg);
 

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return name_of(info.param.size); });
 
 // The highlight as the program sends it where the terminal does not say what its background
-// is: palette colour 136 where the terminal has 256 colours, magenta (which reads on white and
+// is: palette colour 131 where the terminal has 256 colours, magenta (which reads on white and
 // on black) where it has 8, and only bold under NO_COLOR, which asks for no colour at
 // all when it is set to anything but "".
 struct Look {
@@ -180,10 +180,10 @@ TEST_P(Highlight, ResultRowsInTheColourTheTerminalCanShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Highlight,
-                         testing::Values(Look{"Colours256", "TERM=tmux-256color", "38;5;136", true},
+                         testing::Values(Look{"Colours256", "TERM=tmux-256color", "38;5;131", true},
                                          Look{"Colours8", "TERM=screen", "35", true},
                                          Look{"NoColor", "NO_COLOR=1", "1", false},
-                                         Look{"NoColorEmpty", "NO_COLOR=", "38;5;136", true}),
+                                         Look{"NoColorEmpty", "NO_COLOR=", "38;5;131", true}),
                          case_name);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "encoding/sjis.hpp"
 #include "encoding/utf8.hpp"
 #include "screen/canvas.hpp"
+#include "screen/highlight.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace {
@@ -298,7 +299,7 @@ TEST_P(WriterAgainstEmulator, EveryUpdateLeavesTheCanvasOnTheTerminal) {
   std::string error;
   ASSERT_TRUE(caps.load(p.term, error)) << error;
   if (p.without_xenl) caps.xenl = false;
-  const Highlight highlight = textscreen::highlight_for(caps.colors, false, std::nullopt);
+  const Highlight highlight = textscreen::highlight_colour(caps.colors, std::nullopt);
   TerminalOutput output(caps, encoding::Charset::Utf8, highlight);
   // The bottom right cell of a terminal that wraps at once, and cannot be told not to, is
   // never written: writing it would scroll the screen.
@@ -356,7 +357,7 @@ TEST(WriterCharset, TextGoesOutInTheTerminalsEncoding) {
   Canvas canvas;
   canvas.write(0, 0, sjis, kNormal);
   for (const auto charset : {encoding::Charset::ShiftJis, encoding::Charset::EucJp}) {
-    TerminalOutput output(caps, charset, Highlight::Magenta);
+    TerminalOutput output(caps, charset, Highlight(5));
     output.resize(80, 24);
     std::string out;
     output.update(canvas, std::pair(0, 1), out);

@@ -300,6 +300,8 @@ for (const scheme of ['dark', 'light']) {
       });
       assert.equal(screen, body);
       assert.ok(contrast(highlight, screen) >= 4.5, `${highlight} on ${screen}`);
+      // The colour the rule every edition shares gives a dark or a light background.
+      assert.equal(highlight, scheme === 'dark' ? 'rgb(175, 135, 0)' : 'rgb(175, 95, 0)');
       assert.equal(contrast(body, 'rgb(28, 28, 28)') < 1.1, scheme === 'dark', body);
       const icon = await page.evaluate(async () =>
         (await fetch(document.querySelector('link[rel=icon]').href)).ok);

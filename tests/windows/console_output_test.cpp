@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,8 +74,8 @@ TEST(ConsoleOutput, WritesShortPiecesEachPlacedByItsOwnPosition) {
   canvas.write(0, 3, std::string(40, '7'), kNormal);
   const std::vector<std::u16string> expected = {
       u"\x1b[3;1H\x1b[0m\x1b[2K",
-      u"\x1b[3;1H\x1b[0;38;5;136m２",
-      u"\x1b[3;3H\x1b[0;38;5;136m乗",
+      u"\x1b[3;1H\x1b[0;38;5;131m２",
+      u"\x1b[3;3H\x1b[0;38;5;131m乗",
       u"\x1b[3;6H\x1b[0m1.41",
       u"\x1b[3;11H\x1b[0m○ ",
       u"\x1b[3;13H\x1b[0mx",
@@ -132,6 +135,32 @@ TEST(ConsoleOutput, ASmallWindowGetsTheNoticeOnItsLastRow) {
   EXPECT_TRUE(cut.ends_with(u"画面が小\x1b[0m")) << cut.size();
 }
 
+// The highlight follows the console's background once it is known, by the rule every edition
+// shares: in escape sequences a colour of the 256, in a legacy console's cells one of the 8,
+// its bits blue, green, red; either way everything is sent again in the new colour.
+TEST(ConsoleOutput, HighlightFollowsTheBackground) {
+  Canvas canvas = blank();
+  canvas.write(0, 0, "4", kHighlight);
+  struct Case {
+    std::optional<bool> dark;
+    const char16_t* sequence;
+    std::uint16_t attributes;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, u"\x1b[0;38;5;131m4", 0x0005}, Case{true, u"\x1b[0;38;5;136m4", 0x0006},
+        Case{false, u"\x1b[0;38;5;130m4", 0x0005}}) {
+    ConsoleOutput output;
+    output.update(canvas, Size{});
+    output.set_background(c.dark);
+    const auto pieces = output.update(canvas, Size{});
+    EXPECT_EQ(rows_sent(pieces).size(), 24U);
+    EXPECT_TRUE(std::ranges::any_of(pieces, [&](const Piece& p) {
+      return p.text.ends_with(c.sequence);
+    })) << c.attributes;
+    EXPECT_EQ(output.cells(canvas, Size{})[0][0], (windows::ConsoleCell{u'4', c.attributes}));
+  }
+}
+
 TEST(ConsoleOutput, CellsForALegacyConsoleGiveTwoCellCharactersBothHalves) {
   Canvas canvas = blank();
   canvas.write(0, 0, sjis("２"), kHighlight);
@@ -144,8 +173,9 @@ TEST(ConsoleOutput, CellsForALegacyConsoleGiveTwoCellCharactersBothHalves) {
   const auto& cells = window[0];
   ASSERT_EQ(cells.size(), 80U);
   using windows::ConsoleCell;
-  EXPECT_EQ(cells[0], (ConsoleCell{u'２', windows::kAttrHighlight | windows::kAttrLeading}));
-  EXPECT_EQ(cells[1], (ConsoleCell{u'２', windows::kAttrHighlight | windows::kAttrTrailing}));
+  constexpr std::uint16_t kMagenta = 0x0005;  // red and blue: reads on white and black
+  EXPECT_EQ(cells[0], (ConsoleCell{u'２', kMagenta | windows::kAttrLeading}));
+  EXPECT_EQ(cells[1], (ConsoleCell{u'２', kMagenta | windows::kAttrTrailing}));
   EXPECT_EQ(cells[2], (ConsoleCell{u'○', windows::kAttrNormal}));
   EXPECT_EQ(cells[3], (ConsoleCell{u' ', windows::kAttrNormal}));
   EXPECT_EQ(cells[4], (ConsoleCell{u'7', windows::kAttrNormal}));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program end to end, under wine in a tmux pane of 80x24: typing 1.41 and Enter
 # draws the ten candidates with their exact squares and rings ten bells, "*" and Enter brings
-# the quit prompt and "1" ends it with status 0 and the screen put back; Ctrl-C ends a run
+# the quit prompt and "1" ends it with the screen put back and the number left on it, a key
+# closing it with status 0; a pasted long line rings one bell; Ctrl-C ends a run
 # with STATUS_CONTROL_C_EXIT, typed and sent from outside; --help answers through a pipe in
 # UTF-8.
 #   tests/windows/smoke_test.sh SQUARING-AID.EXE WINEPREFIX
@@ -24,23 +25,9 @@ end_all() {
 }
 trap end_all EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  "${tmux[@]}" capture-pane -p -t smoke >&2 || true
-  exit 1
-}
-
-row() { "${tmux[@]}" capture-pane -p -t smoke -S "$1" -E "$1" | sed 's/ *$//'; }
-
-# Waits up to 60 s for row $1 to read $2.
-wait_for_row() {
-  for _ in $(seq 600); do
-    [[ $(row "$1") == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "row $1 is '$(row "$1")', not '$2'"
-}
+pane=smoke
+# shellcheck source=tests/windows/pane.sh
+source "$(dirname "$0")/pane.sh"
 
 wait_for_status() {
   for _ in $(seq 300); do
@@ -91,14 +78,38 @@ echo "table of 1.41: 20 rows as worked out, $bells bells"
 "${tmux[@]}" send-keys -t smoke '*' Enter
 wait_for_row 23 "$quit"
 "${tmux[@]}" send-keys -t smoke 1
+# Alone in its console (as under wine it is), the program leaves the number on a line of its
+# own, says so, and waits for a key before its window would close.
+closing="何かキーを押すとウィンドウを閉じます。 / Press any key to close this window."
+for _ in $(seq 300); do
+  "${tmux[@]}" capture-pane -p -t smoke | grep -qF "$closing" && break
+  sleep 0.1
+done
+shown=$("${tmux[@]}" capture-pane -p -t smoke | sed 's/ *$//')
+grep -qF "$closing" <<<"$shown" || fail "no word of the window closing"
+grep -qx '1\.41' <<<"$shown" || fail "the number 1.41 is not left on a line of its own"
+grep -q '1\.988100' <<<"$shown" && fail "the table is left on the screen"
+[[ -s $work/status ]] && fail "the program ended before a key was pressed"
+"${tmux[@]}" send-keys -t smoke x
 status=$(wait_for_status)
 [[ $status == 0 ]] || fail "status $status after 1 at the quit prompt"
-"${tmux[@]}" capture-pane -p -t smoke | grep -q '1\.988100' && fail "the table is left on the screen"
-echo "* then 1: status 0, the screen put back"
+echo "* then 1: the screen put back, 1.41 left on it, a key closes it with status 0"
 
+# A pasted line of 302 digits: the line takes what fits and refuses the rest, which rings one
+# bell, not one a key.
 start
 wait_for_row 0 "$prompt"
-"${tmux[@]}" send-keys -t smoke 1.4 C-c
+"${tmux[@]}" send-keys -t smoke -l "$(printf '1%.0s' $(seq 302))"
+for _ in $(seq 300); do
+  [[ $(row 1) =~ ^1{70,}$ ]] && break
+  sleep 0.1
+done
+sleep 1
+bells=$(tr -cd '\a' <"$work/pane.log" | wc -c)
+[[ $bells == 1 ]] || fail "$bells bells for a pasted line of 302 digits, not 1"
+row1=$(row 1)
+echo "a pasted line of 302 digits: ${#row1} digits taken, $bells bell"
+"${tmux[@]}" send-keys -t smoke C-c
 status=$(wait_for_status)
 # STATUS_CONTROL_C_EXIT, 0xC000013A, of which a Unix status keeps the low byte.
 [[ $status == $((0xC000013A & 0xFF)) ]] || fail "status $status after Ctrl-C"

@@ -64,16 +64,16 @@
   // it first runs once this script has.
   const wasm = document.getElementById('wasm').href;
   createSquaringAid({
-    page: { write, nextInput, bell, ended, help },
+    page: { write, nextInput, bell, ended, help, highlights },
     locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
     onAbort: aborted,
   }).catch(aborted);
 
   const themes = {
-    // The highlight is palette colour 3, yellow: #af8700 has 5.1:1 on the dark background and
-    // #875f00 5.5:1 on the light one.
-    dark: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0', yellow: '#af8700' },
-    light: { background: '#fafafa', foreground: '#1c1c1c', cursor: '#1c1c1c', yellow: '#875f00',
+    // The highlight is palette colour 3, yellow, whose colour for each theme the program gives
+    // (highlights below) before it draws anything.
+    dark: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0' },
+    light: { background: '#fafafa', foreground: '#1c1c1c', cursor: '#1c1c1c',
       selectionBackground: '#b0c4de' },
   };
   const lightScheme = matchMedia('(prefers-color-scheme: light)');
@@ -325,6 +325,15 @@
     oscillator.connect(gain).connect(audio.destination);
     oscillator.start(now);
     oscillator.stop(toneEnds);
+  }
+
+  // The highlight's colour on the dark theme and on the light one, as the program's rule for a
+  // background chooses them.
+  function highlights(dark, light) {
+    themes.dark.yellow = dark;
+    themes.light.yellow = light;
+    // A new object: the emulator takes a theme only when it is not the one it has.
+    term.options.theme = { ...(lightScheme.matches ? themes.light : themes.dark) };
   }
 
   function bell() {
