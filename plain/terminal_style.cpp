@@ -41,8 +41,8 @@ Plain::Style terminal_style() {
   // The background is not asked for: a line-by-line program reads no answers from the terminal.
   const std::optional<int> colour = highlight_colour(tigetnum("colors"), std::nullopt);
   const std::string setaf = usable(tigetstr("setaf"));
-  std::string on = !colour || setaf.empty() ? usable(tigetstr("bold"))
-                                            : usable(tiparm(setaf.c_str(), *colour));
+  std::string on =
+      !colour || setaf.empty() ? usable(tigetstr("bold")) : usable(tiparm(setaf.c_str(), *colour));
   if (on.empty() || off.empty()) return style;
   style.highlight_on = std::move(on);
   style.highlight_off = off;

@@ -19,13 +19,18 @@ std::string usage() {
             "付けた 10 個の候補と、その正確な２乗を表示します。"},
        .keys_ja = {},
        .more_ja = {"1 で終了すると、求めた数を端末に 1 行で残します。",
+                   "--plain で、またはパイプやファイルとの間では、画面を描かずに 1 行ずつ",
+                   "読み書きします（スクリーンリーダー向け）。",
                    "詳しくは man -L ja squaring-aid を見てください。"},
        .about_en =
            {"Works out square roots digit by digit in a terminal: for each digit 0 to 9 it",
             "shows the number typed so far with that digit appended, and its exact square."},
        .keys_en = {},
        .more_en = {"Ended by 1, it leaves the number worked out on the terminal, on one line.",
-                   "For more, see man squaring-aid."}},
+                   "With --plain, and from or into a pipe or a file, it reads and writes line by",
+                   "line instead of drawing a screen (for screen readers).",
+                   "For more, see man squaring-aid."},
+       .options = "[--plain | --help | --version]"},
       "\n");
 }
 
