@@ -215,7 +215,9 @@ TEST(Pipe, LongLineInBoundedMemory) {
   const Finished r = run(mebibyte, {"LC_ALL=C.UTF-8"}, {}, Stdin::Pipe, 0, 1024);
   EXPECT_EQ(r.out, kPromptLine + kTooLongLine + std::string(80, '7') + "\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_LT(r.max_rss_kib, 16 * 1024) << "the line was held in memory";
+  // Beside a run of one short line, whatever the build's own needs (a sanitizer's are large).
+  const Finished short_line = run("7");
+  EXPECT_LT(r.max_rss_kib, short_line.max_rss_kib + 8L * 1024) << "the line was held in memory";
 }
 
 struct EncodingCase {
