@@ -103,7 +103,7 @@ package:
 # Each fuzz target for FUZZ_SECONDS, starting from its seeds; what it finds to keep goes into
 # BUILD/corpus, and a crashing input into BUILD/crashes.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render
+FUZZ_TARGETS = fuzz_squares fuzz_line_editor fuzz_render fuzz_keys
 fuzz: PRESET = fuzz
 fuzz:
 	$(call prepare,fuzz)
@@ -136,7 +136,7 @@ TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
   --sysroot=/usr/share/emscripten/cache/sysroot -I .
 SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian scripts/make-icons \
   scripts/look windows/wine-run windows/clang-tidy-windows tests/e2e/leftovers.sh \
-  $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh)
+  $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh) tests/layers/check_layers_test.sh
 lint: PRESET = default
 lint: lint-deps node_modules/.package-lock.json
 	$(configure) >/dev/null

@@ -1,15 +1,18 @@
 // What the real program sends to a terminal, measured in a pty: the bytes of one pass
 // against the fewest an ideal writer could send for the same screens.
 //
-// The screens are those the terminal is shown during the pass, in order: the table of the
-// number less its last digit, then the screen at each of the ten bells, then the full table
+// Two passes of each number: steady, its last digit and Enter after the table of the rest, as
+// a user goes on from one table to the next; and pasted, the whole number and Enter in one go
+// at the first prompt. The screens are those the terminal is shown during the pass, in order:
+// the one before the Enter, then the screen at each of the ten bells, then the full table
 // with the cursor back on the number. For each step from one to the next, the ideal writer
 // sends only the cells that changed, each row's reached by the cheapest of the ECMA-48 moves
 // (CUP, VPA, HPA, CUF, CUB, CUD, CUU, CR, LF, BS) from where the last write left the cursor,
 // a gap of unchanged cells written again where that costs less than moving over it, an erase
-// (EL) where the rest of a row becomes blank and that costs less than the blanks, one SGR for
-// each change of look (the shortest: "\e[35m" or "\e[38;5;136m" on, "\e[39m" off), the text
-// in UTF-8, the move to the cursor, and the bell.
+// to the end of the screen (ED) where all the rest of it becomes blank, one to the end of the
+// row (EL) where the rest of a row does and that costs less than the blanks, one SGR for each
+// change of look (the shortest: "\e[35m" or "\e[38;5;136m" on, "\e[m" off), the text in
+// UTF-8, the move to the cursor, and the bell.
 //
 // output_bench [PROGRAM]: another build of the program can be measured in the same way.
 #include <algorithm>
@@ -96,7 +99,7 @@ struct Ideal {
   std::size_t bytes = 0;
 
   std::size_t sgr(Look to) const {
-    if (to == kPlain) return 5;
+    if (to == kPlain) return 3;
     return colours >= 256 ? 11 : 5;
   }
   void set_look(Look to) {
@@ -114,8 +117,22 @@ struct Ideal {
     return s.size();
   }
 
+  static bool blank(const Cell& c) { return c.byte == ' ' && c.colour == textscreen::kNormal; }
+
+  // Whether the screen is to be blank from (c, r) on, and was not below row r.
+  static bool erases_below(const Canvas& from, const Canvas& to, int c, int r) {
+    bool was_used = false;
+    for (int row = r; row < textscreen::kRows; ++row)
+      for (int col = row == r ? c : 0; col < kWidth; ++col) {
+        if (!blank(to.at(col, row))) return false;
+        if (row > r && !blank(from.at(col, row))) was_used = true;
+      }
+    return was_used;
+  }
+
   void update(const Canvas& from, const Shown& to) {
-    for (int r = 0; r < textscreen::kRows; ++r) {
+    bool erased = false;
+    for (int r = 0; r < textscreen::kRows && !erased; ++r) {
       int c = 0;
       while (c < kWidth) {
         if (from.at(c, r) == to.canvas.at(c, r)) {
@@ -123,6 +140,15 @@ struct Ideal {
           continue;
         }
         if (to.canvas.at(c, r).part == Cell::Part::Trail) --c;
+        if (erases_below(from, to.canvas, c, r)) {
+          bytes += static_cast<std::size_t>(move_cost(col, row, c, r));
+          set_look(kPlain);
+          bytes += 3;
+          col = c;
+          row = r;
+          erased = true;
+          break;
+        }
         bool rest_blank = true;
         int last_old = -1;
         for (int k = c; k < kWidth; ++k) {
@@ -170,14 +196,19 @@ struct Ideal {
 
 struct Input {
   std::string label;
-  std::string before;  // typed and entered first: the table the pass follows
-  std::string last;    // then this and Enter in one go, and the pass is measured
+  std::string before;   // steady: typed and entered first, the table the pass follows
+  std::string last;     // then this and Enter in one go, and the pass is measured
+  bool pasted = false;  // before and last in one go instead, at the first prompt
 };
 
 std::vector<Shown> pass_screens(const Input& in) {
   std::vector<std::string> chunks;
-  if (!in.before.empty()) chunks.push_back(in.before + "\r");
-  chunks.push_back(in.last + "\r");
+  if (in.pasted) {
+    chunks.push_back(in.before + in.last + "\r");
+  } else {
+    chunks.push_back(in.before + "\r");
+    chunks.push_back(in.last + "\r");
+  }
   Recorder rec(chunks);
   textscreen::Screen screen(rec);
   squaring::Program program;
@@ -210,19 +241,17 @@ std::string one_pass(const std::string& program, const char* term, const Input& 
   bench::Child c = bench::spawn({program}, "", term);
   std::string out;
   if (!bench::read_until(c, out, prompt, 200)) fail("no first screen");
-  if (!in.before.empty()) {
+  const auto ten_bells = [](const std::string& s) {
+    return std::count(s.begin(), s.end(), '\a') == 10;
+  };
+  if (!in.pasted) {
     bench::send(c, in.before + "\r");
     out.clear();
-    if (!bench::read_until(
-            c, out, [](const std::string& s) { return s.find('\a') != std::string::npos; }, 300))
-      fail("no table for the number before the pass");
+    if (!bench::read_until(c, out, ten_bells, 300)) fail("no table for the number before the pass");
   }
-  bench::send(c, in.last + "\r");
+  bench::send(c, (in.pasted ? in.before : "") + in.last + "\r");
   std::string pass;
-  if (!bench::read_until(
-          c, pass, [](const std::string& s) { return std::count(s.begin(), s.end(), '\a') == 10; },
-          300))
-    fail("the pass did not ring its ten bells");
+  if (!bench::read_until(c, pass, ten_bells, 300)) fail("the pass did not ring its ten bells");
   if (std::getenv("OUTPUT_BENCH_DUMP") != nullptr) std::fwrite(pass.data(), 1, pass.size(), stderr);
   bench::finish(c);
   return pass;
@@ -232,22 +261,27 @@ std::string one_pass(const std::string& program, const char* term, const Input& 
 
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
-  const std::vector<Input> inputs = {{"2", "", "2"},
-                                     {"1.41421356", "1.4142135", "6"},
-                                     {"39 digits", "31415926535897932384626433832795028841", "9"}};
+  std::vector<Input> inputs;
+  for (const bool pasted : {false, true}) {
+    inputs.push_back({"2", "", "2", pasted});
+    inputs.push_back({"1.41421356", "1.4142135", "6", pasted});
+    inputs.push_back({"39 digits", "31415926535897932384626433832795028841", "9", pasted});
+  }
   std::printf(
-      "Bytes of one pass (Enter to the full table, after the table of the number less its"
-      " last digit) on an 80x24 pty, against the fewest an ideal writer needs; goal: at most"
-      " 1.1 x:\n");
+      "Bytes of one pass (Enter to the full table) on an 80x24 pty, against the fewest an ideal"
+      " writer needs; goal: at most 1.05 x:\n");
+  double worst = 0;
   for (const Input& in : inputs) {
     const std::vector<Shown> screens = pass_screens(in);
     for (const auto& [term, colours] : {std::pair{"xterm", 8}, std::pair{"xterm-256color", 256}}) {
       const std::string pass = one_pass(program, term, in);
       const std::size_t least = minimum_bytes(screens, colours);
-      std::printf("  %-11s TERM=%-15s %5zu bytes, least %5zu, %.2f x\n", in.label.c_str(), term,
-                  pass.size(), least,
-                  static_cast<double>(pass.size()) / static_cast<double>(least));
+      const double ratio = static_cast<double>(pass.size()) / static_cast<double>(least);
+      worst = std::max(worst, ratio);
+      std::printf("  %-11s %-7s TERM=%-15s %5zu bytes, least %5zu, %.2f x\n", in.label.c_str(),
+                  in.pasted ? "pasted" : "steady", term, pass.size(), least, ratio);
     }
   }
+  std::printf("  the most over the least: %.2f x\n", worst);
   return 0;
 }

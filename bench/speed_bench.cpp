@@ -12,6 +12,7 @@
 // one pass as well.
 //
 // speed_bench [PROGRAM]: another build of the program can be measured in the same way.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -265,6 +266,26 @@ Calls system_calls(const std::string& program, const std::string& prompt, const 
   return calls;
 }
 
+// Every process of the benchmark, bc and the program alike, on the same two cores (the last
+// two this one may use), so that where the scheduler puts them weighs on both sides the same;
+// not with SPEED_BENCH_PIN=0, for a machine where others keep those cores busy.
+void pin_to_two_cores() {
+  const char* pin = std::getenv("SPEED_BENCH_PIN");
+  if (pin != nullptr && std::string(pin) == "0") return;
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  int pinned = 0;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && pinned < 2; --cpu)
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &two);
+      ++pinned;
+    }
+  if (pinned == 2 && sched_setaffinity(0, sizeof two, &two) == 0)
+    std::printf("(all processes on two cores)\n");
+}
+
 // Ours beside the others, each with its ratio to them.
 void print_row(const std::string& what, double ours,
                const std::vector<std::pair<const char*, double>>& others) {
@@ -279,6 +300,7 @@ void print_row(const std::string& what, double ours,
 int main(int argc, char** argv) {
   const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
   if (!on_path("bc")) fail("bc is not installed; it is what the program is measured against");
+  pin_to_two_cores();
   setenv("BC_LINE_LENGTH", "0", 1);  // squares on one line, as the program shows them
   char dir_template[] = "/tmp/speed-bench.XXXXXX";
   if (mkdtemp(dir_template) == nullptr) fail("mkdtemp");
@@ -299,6 +321,8 @@ int main(int argc, char** argv) {
   std::vector<double> start_bc;
   std::vector<double> start_bc_file;
   std::vector<double> start_true;
+  std::vector<double> start_floor;
+  std::vector<double> start_floor_terminfo;
   Child c = bench::spawn({program});
   std::string out;
   if (!bench::read_until(c, out, prompt, 50)) fail("no first screen");
@@ -321,6 +345,11 @@ int main(int argc, char** argv) {
     start_bc.push_back(startup({"bc", "-q"}, [](const std::string& s) { return !s.empty(); }));
     start_bc_file.push_back(whole_process({"bc", "-q"}, quit_file));
     start_true.push_back(whole_process({"/bin/true"}, "/dev/null"));
+    const auto prompt_shown = [&prompt](const std::string& s) {
+      return s.find(prompt) != std::string::npos;
+    };
+    start_floor.push_back(startup({START_FLOOR, prompt}, prompt_shown));
+    start_floor_terminfo.push_back(startup({START_FLOOR, prompt, "terminfo"}, prompt_shown));
   }
   bench::finish(c);
   bench::finish(bc);
@@ -328,7 +357,7 @@ int main(int argc, char** argv) {
   std::printf(
       "Enter to the full table on an 80x24 pty (medians of %d rounds), beside bc doing the same"
       " ten squares typed into an interactive bc -q (bc) and from a file on its standard input"
-      " (bc<file); goals: steady at most 0.25 x, pasted 39 digits at most 0.5 x:\n",
+      " (bc<file); goals: steady at most 0.15 x, pasted 39 digits at most 0.5 x:\n",
       kRounds);
   for (std::size_t i = 0; i < n; ++i) {
     const std::vector<std::pair<const char*, double>> others = {
@@ -336,9 +365,7 @@ int main(int argc, char** argv) {
     print_row(inputs[i].label + ", steady", bench::median(steady[i]), others);
     print_row(inputs[i].label + ", pasted", bench::median(pasted[i]), others);
   }
-  std::printf(
-      "Start to the first screen; goal: at most 0.6 x the interactive bc -q, and at most"
-      " /bin/true + 0.5 ms:\n");
+  std::printf("Start to the first screen; goal: at most 0.7 x the interactive bc -q:\n");
   const double ours = bench::median(start_ours);
   const double true_ms = bench::median(start_true);
   print_row("start", ours,
@@ -346,13 +373,21 @@ int main(int argc, char** argv) {
              {"bc -q<file", bench::median(start_bc_file)},
              {"/bin/true", true_ms}});
   std::printf("  %-20s ours - /bin/true = %.3f ms\n", "", ours - true_ms);
+  // What no start of a program linked as this one is can go below: exec and the dynamic
+  // loader with libc and libtinfo, then with the terminal's entry loaded as well.
+  const double floor_ms = bench::median(start_floor);
+  const double floor_terminfo_ms = bench::median(start_floor_terminfo);
+  std::printf(
+      "  %-20s the floor: the prompt written %.3f ms, after setupterm %.3f ms;"
+      " ours - the latter = %.3f ms\n",
+      "", floor_ms, floor_terminfo_ms, ours - floor_terminfo_ms);
 
   if (!on_path("strace")) {
     std::printf("system calls a pass: strace is not installed\n");
   } else {
     std::printf(
         "System calls a pass, from the read of its Enter to the wait for the next key; goal: one"
-        " write() per update (11) and at most 30 calls:\n");
+        " write() and at most 5 calls:\n");
     for (const Input& in : inputs) {
       for (const bool paste : {false, true}) {
         const Calls calls = system_calls(program, prompt, in, paste, dir);

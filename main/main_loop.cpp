@@ -94,7 +94,7 @@ Step too_long(Program& /*p*/, textscreen::Screen& s) {
 }  // namespace
 
 Outcome run(Program& p, textscreen::Screen& s) {
-  s.set_help(help_lines());
+  s.set_help(help_lines);
   s.PsCOLOR(7, 0, 7, 0);
   Step step = Step::StartOver;
   for (;;) {

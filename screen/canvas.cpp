@@ -1,21 +1,39 @@
 #include "screen/canvas.hpp"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #include "encoding/sjis.hpp"
 
 namespace textscreen {
 namespace {
 
-const std::array<Cell, kCols> kBlankRow{};
+static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
+
+std::atomic<std::uint64_t> g_last_revision{0};
 
 }  // namespace
 
+void Canvas::changed(int row) {
+  revisions_[static_cast<std::size_t>(row)] =
+      g_last_revision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Canvas::clear() {
-  for (auto& row : cells_) row.fill(Cell{});
+  constexpr std::array<Cell, kCols> kBlank = [] {
+    std::array<Cell, kCols> row{};
+    row.fill(Cell{});
+    return row;
+  }();
+  for (int row = 0; row < kRows; ++row) {
+    auto& cells = cells_[static_cast<std::size_t>(row)];
+    if (std::memcmp(cells.data(), kBlank.data(), sizeof kBlank) == 0) continue;
+    cells = kBlank;
+    changed(row);
+  }
 }
 
 Cell& Canvas::cell(int col, int row) {
@@ -40,56 +58,64 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
   assert(row >= 0 && row < kRows && col >= 0);
   if (col >= kCols) return kCols;
   auto& cells = cells_[static_cast<std::size_t>(row)];
-  const char* bytes = sjis.data();
-  const std::size_t size = sjis.size();
-  for (std::size_t i = 0; i < size && col < kCols;) {
-    // A byte below 0x80 is a character on its own, and a cell that holds one has no other half
-    // to blank: most of what is drawn (blanks, digits) goes straight in, a stretch at a time.
-    const auto room = std::min(size - i, static_cast<std::size_t>(kCols - col));
-    if (colour == kNormal && bytes[i] == ' ') {
-      // Blanks, as rows are cleared with: a stretch of them copied in whole. Only a character
-      // cut at either end of the stretch has another half to blank.
-      constexpr std::string_view kEight = "        ";
-      std::size_t blanks = 1;
-      while (blanks + kEight.size() <= room &&
-             std::memcmp(bytes + i + blanks, kEight.data(), kEight.size()) == 0)
-        blanks += kEight.size();
-      while (blanks < room && bytes[i + blanks] == ' ') ++blanks;
-      const auto at = static_cast<std::size_t>(col);
-      if (at > 0 && cells[at].part == Cell::Part::Trail) cells[at - 1] = Cell{};
-      if (at + blanks < cells.size() && cells[at + blanks].part == Cell::Part::Trail)
-        cells[at + blanks] = Cell{};
-      std::copy_n(kBlankRow.begin(), blanks, cells.begin() + static_cast<std::ptrdiff_t>(at));
-      i += blanks;
-      col += static_cast<int>(blanks);
+  // Text all in ASCII, most of what is written (blanks over whole rows among it), in one
+  // piece: the same as the loop below makes of it.
+  if (std::all_of(sjis.begin(), sjis.end(), [](char c) { return (c & 0x80) == 0; })) {
+    const auto n = std::min(sjis.size(), static_cast<std::size_t>(kCols - col));
+    if (n == 0) return col;
+    std::array<Cell, kCols> run;
+    for (std::size_t i = 0; i < n; ++i)
+      run[i] = Cell{static_cast<unsigned char>(sjis[i]), colour, Cell::Part::Single};
+    Cell* at = cells.data() + col;
+    if (std::memcmp(at, run.data(), n * sizeof(Cell)) != 0) {
+      // Half a character at either end of it must not stay.
+      if (at[0].part == Cell::Part::Trail && col > 0) at[-1] = Cell{};
+      if (at[n - 1].part == Cell::Part::Lead && col + static_cast<int>(n) < kCols) at[n] = Cell{};
+      std::copy_n(run.begin(), n, at);
+      changed(row);
+    }
+    return col + static_cast<int>(n);
+  }
+  bool any = false;
+  for (std::size_t i = 0; i < sjis.size() && col < kCols;) {
+    const auto first = static_cast<unsigned char>(sjis[i]);
+    // ASCII, most of what is written, is never a lead byte: the same as below, in short.
+    if (first < 0x80) {
+      const Cell now{first, colour, Cell::Part::Single};
+      Cell& target = cells[static_cast<std::size_t>(col)];
+      if (!(target == now)) {
+        put(col, row, first, Cell::Part::Single, colour);
+        any = true;
+      }
+      ++col;
+      ++i;
       continue;
     }
-    std::size_t n = 0;
-    for (Cell* c = &cells[static_cast<std::size_t>(col)];
-         n < room && static_cast<unsigned char>(bytes[i + n]) < 0x80 &&
-         c[n].part == Cell::Part::Single;
-         ++n)
-      c[n] = Cell{static_cast<unsigned char>(bytes[i + n]), colour, Cell::Part::Single};
-    if (n > 0) {
-      i += n;
-      col += static_cast<int>(n);
-      continue;
-    }
-    const auto first = static_cast<unsigned char>(bytes[i]);
     const int len = encoding::sjis_char_length(sjis, i);
     if (col + len > kCols) {
       col = kCols;
       break;
     }
+    // A character already there as it is to be is left alone, so that the row keeps its
+    // revision where nothing changed.
     if (len == 1) {
-      put(col, row, first, Cell::Part::Single, colour);
+      if (!(at(col, row) == Cell{first, colour, Cell::Part::Single})) {
+        put(col, row, first, Cell::Part::Single, colour);
+        any = true;
+      }
     } else {
-      put(col, row, first, Cell::Part::Lead, colour);
-      put(col + 1, row, static_cast<unsigned char>(sjis[i + 1]), Cell::Part::Trail, colour);
+      const auto second = static_cast<unsigned char>(sjis[i + 1]);
+      if (!(at(col, row) == Cell{first, colour, Cell::Part::Lead} &&
+            at(col + 1, row) == Cell{second, colour, Cell::Part::Trail})) {
+        put(col, row, first, Cell::Part::Lead, colour);
+        put(col + 1, row, second, Cell::Part::Trail, colour);
+        any = true;
+      }
     }
     col += len;
     i += static_cast<std::size_t>(len);
   }
+  if (any) changed(row);
   return col;
 }
 

@@ -57,13 +57,21 @@ class Canvas {
   // All rows as row_text, one a line.
   std::string dump() const;
 
-  bool operator==(const Canvas&) const = default;
+  // A number that changes whenever a row's cells do, and that no other content of a row has
+  // had in this process, in any canvas: a backend that kept the number of a row it drew
+  // knows, without looking at a cell, that the row still shows the same.
+  std::uint64_t revision(int row) const { return revisions_[static_cast<std::size_t>(row)]; }
+
+  bool operator==(const Canvas& other) const { return cells_ == other.cells_; }
 
  private:
   void put(int col, int row, unsigned char byte, Cell::Part part, std::uint8_t colour);
   Cell& cell(int col, int row);
+  void changed(int row);
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};
+  // Every canvas starts blank with revision 0, the one number that content shares.
+  std::array<std::uint64_t, kRows> revisions_{};
 };
 
 }  // namespace textscreen

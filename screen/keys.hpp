@@ -1,16 +1,20 @@
 // Keys as the program receives them, and the decoding of what a terminal sends.
 //
-// Both backends hand the bytes a terminal sends to KeyDecoder, which turns text in the
-// terminal's encoding (UTF-8, EUC-JP or Shift_JIS), control keys and escape sequences into
-// keys. An escape sequence is swallowed whole, known or not, so that no part of one is ever
-// typed into a line: a mouse report too, whose bytes need not be text at all. The keypad gives
-// what is printed on its keys in either of its modes.
+// Every backend hands the bytes a terminal sends to KeyDecoder, the one reader of them, which
+// turns text in the terminal's encoding (UTF-8, EUC-JP or Shift_JIS), control keys and escape
+// sequences into keys. An escape sequence is swallowed whole, known or not, in its 7-bit form
+// and in its 8-bit one where the encoding lets C1 controls stand, so that no part of one is
+// ever typed into a line: a mouse report of any form too, whose bytes need not be text at all.
+// The terminal's answers (control strings, the attributes) come as replies with their text,
+// for the backend, never as keys. The keypad gives what is printed on its keys in either of
+// its modes.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "encoding/charset.hpp"
 
@@ -32,12 +36,21 @@ enum class KeyKind {
   Redraw,       // Ctrl-L: the backend paints the screen again; never returned by read_key
   Help,         // F1, or Ctrl-G for a terminal that keeps F1 for itself: the help screen
   Other,        // any other special key: function keys, arrows up and down, unknown sequences
+  Reply,        // an answer of the terminal's, never a key: a control string or an attributes
+                // report; ch is its 7-bit introducer's second byte (']' for OSC, '[' for
+                // CSI, ...) and body its text. Taken by the backend, never returned by read_key
   Closed,       // the input has ended: the terminal is gone
 };
 
 struct Key {
+  Key() = default;
+  // NOLINTNEXTLINE(google-explicit-constructor): a kind alone is a key
+  Key(KeyKind key_kind, char32_t character = 0, std::string text = {})
+      : kind(key_kind), ch(character), body(std::move(text)) {}
+
   KeyKind kind = KeyKind::Other;
   char32_t ch = 0;
+  std::string body;  // a Reply's text, between its introducer and its end
 
   bool operator==(const Key&) const = default;
 };
@@ -70,10 +83,13 @@ class KeyDecoder {
 
  private:
   std::optional<Key> take(bool complete);
+  bool drop_string(bool complete);
 
   encoding::Charset charset_;
-  std::string bytes_;    // as received, less what has been decoded
-  std::size_t pos_ = 0;  // where the first byte not yet decoded is
+  std::string bytes_;          // as received, less what has been decoded
+  std::size_t pos_ = 0;        // where the first byte not yet decoded is
+  bool dropping_ = false;      // in a control string past the bound, dropped as it comes
+  bool escape_alone_ = false;  // the Escape at pos_ waited alone: it is a key of its own
 };
 
 }  // namespace textscreen

@@ -9,6 +9,7 @@ Key MemoryBackend::read_key(const Canvas& /*canvas*/, int col, int row) {
   for (;;) {
     const std::optional<Key> key = keys_.next_or_flush();
     if (!key) return Key{KeyKind::Closed};
+    if (key->kind == KeyKind::Reply) continue;  // a terminal's answer is no key
     if (key->kind != KeyKind::Redraw) return *key;
     events_.push_back({Event::Kind::Redraw});
   }

@@ -49,15 +49,18 @@ Key Screen::KeysWithHelp::read_answer(const Canvas& canvas, int col, int row) {
 
 Key Screen::KeysWithHelp::without_help(Key key, const Canvas& canvas, int col, int row,
                                        bool answer) {
-  while (key.kind == KeyKind::Help && !help.empty()) {
+  while (key.kind == KeyKind::Help && help != nullptr) {
+    const std::vector<std::string>& lines_of_help = help();
+    if (lines_of_help.empty()) return key;
     // The page in the middle of the screen, its first line highlighted as a title, and the
     // cursor at the start of that line: a terminal too small for the page shows the part
     // around the cursor, which is then where the page begins.
     Canvas page;
-    const int lines = std::min(static_cast<int>(help.size()), kRows);
+    const int lines = std::min(static_cast<int>(lines_of_help.size()), kRows);
     const int top = (kRows - lines) / 2;
     for (int i = 0; i < lines; ++i)
-      page.write(0, top + i, help[static_cast<std::size_t>(i)], i == 0 ? kHighlight : kNormal);
+      page.write(0, top + i, lines_of_help[static_cast<std::size_t>(i)],
+                 i == 0 ? kHighlight : kNormal);
     // Any key goes back, and only goes back; the input ending is passed on.
     if (backend_.read_key(page, 0, top).kind == KeyKind::Closed) return Key{KeyKind::Closed};
     key = answer ? backend_.read_answer(canvas, col, row) : backend_.read_key(canvas, col, row);

@@ -27,8 +27,11 @@ class Screen {
  public:
   explicit Screen(Backend& backend) : backend_(backend) {}
 
-  // The page the help key shows: Shift_JIS lines, one a row, at most kRows of them.
-  void set_help(std::vector<std::string> lines) { keys_.help = std::move(lines); }
+  // What gives the page the help key shows: Shift_JIS lines, one a row, at most kRows of
+  // them. Called the first time the key is pressed, not before: a page that is never asked
+  // for is never made.
+  using HelpLines = const std::vector<std::string>& (*)();
+  void set_help(HelpLines lines) { keys_.help = lines; }
 
   // The whole screen blank, the cursor home.
   void PsCLS();
@@ -63,7 +66,7 @@ class Screen {
     void refuse(const Canvas& canvas) override { backend_.refuse(canvas); }
     void drew(int row) override { backend_.drew(row); }
 
-    std::vector<std::string> help;
+    HelpLines help = nullptr;
 
    private:
     // The help page for as long as it is asked for by key, then the key that is not that.

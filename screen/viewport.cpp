@@ -34,7 +34,10 @@ Viewport::Row Viewport::row(const Canvas& canvas, int row) const {
   if (seen[0].part == Cell::Part::Trail) seen[0] = Cell{};
   // Over whatever stood in the last column, half of a two-byte character included, so that
   // a cut number never reads as a whole one.
-  if (canvas.last_used_column(top_ + row) >= left_ + cols_) {
+  // Only the cells past the edge tell whether the row goes on.
+  const bool goes_on = std::any_of(cells.begin() + left_ + cols_, cells.end(),
+                                   [](const Cell& c) { return c.byte != ' '; });
+  if (goes_on) {
     const auto last = static_cast<std::size_t>(cols_ - 1);
     if (seen[last].part == Cell::Part::Trail && last > 0) seen[last - 1] = Cell{};
     seen[last] = Cell{'>', kReverse, Cell::Part::Single};

@@ -8,9 +8,6 @@
 namespace textscreen {
 namespace {
 
-constexpr char kEsc = 0x1B;
-constexpr std::size_t kLongestAnswer = 64;
-
 // One part of the colour as a fraction of full intensity; negative where it is not hex.
 double part_of(std::string_view hex) {
   if (hex.empty() || hex.size() > 4) return -1;
@@ -40,44 +37,6 @@ std::optional<bool> is_dark(std::string_view colour) {
     colour.remove_prefix(slash == std::string_view::npos ? colour.size() : slash + 1);
   }
   return is_dark(rgb[0], rgb[1], rgb[2]);
-}
-
-std::optional<bool> BackgroundReply::feed(std::string_view bytes) {
-  for (char c : bytes) {
-    if (!waiting_) return std::nullopt;
-    if (c == kEsc && !(seen_.size() > 1 && seen_[1] == ']')) seen_.clear();
-    if (seen_.empty() && c != kEsc) continue;
-    seen_ += c;
-    if (seen_.size() > kLongestAnswer) {
-      seen_.clear();
-      continue;
-    }
-    const std::string_view s = seen_;
-    if (s.size() >= 2 && s[1] == '[') {
-      // ESC [ ? ... c: the attributes, so the colour is not coming.
-      if (s.size() >= 3 && s[2] != '?')
-        seen_.clear();
-      else if (c == 'c')
-        waiting_ = false;
-      continue;
-    }
-    if (s.size() >= 2 && s[1] != ']') {
-      seen_.clear();
-      continue;
-    }
-    // ESC ] 1 1 ; colour, ended by BEL or by ESC backslash.
-    std::string_view body;
-    if (c == '\a') body = s.substr(2, s.size() - 3);
-    if (c == '\\' && s[s.size() - 2] == kEsc) body = s.substr(2, s.size() - 4);
-    if (body.empty()) continue;
-    seen_.clear();
-    if (body.substr(0, 3) != "11;") continue;
-    if (auto dark = is_dark(body.substr(3))) {
-      waiting_ = false;
-      return dark;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace textscreen

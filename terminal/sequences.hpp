@@ -17,7 +17,8 @@ struct ScreenSequences {
   std::string enter;  // at the start, and after the program gave the terminal back for a stop
   std::string leave;  // at the end, and before a stop
   // After a stop from outside, which left the program's screen and title in place but the
-  // terminal in the shell's mode.
+  // terminal in the shell's mode: the screen and the title again, but no second push of the
+  // user's title, so that the one pop at the end leaves the stack as it was found.
   std::string reenter;
 };
 

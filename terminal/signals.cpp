@@ -26,6 +26,10 @@ std::array<bool, NSIG> g_handled{};
 std::array<struct sigaction, NSIG> g_previous{};
 // What gives the terminal back when the program faults; null until there is one to give back.
 void (*volatile g_fault_restore)() = nullptr;
+// The stack the handlers run on: a stack overflow faults with no room left on the program's
+// own, where the handler could not even start.
+constexpr std::size_t kHandlerStack = std::size_t{64} * 1024;
+alignas(16) std::array<unsigned char, kHandlerStack> g_handler_stack{};
 
 // Every signal whose default action ends the process.
 std::vector<int> ending_signals() {
@@ -84,20 +88,17 @@ bool ignored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
+// Our handler for sig, in one call that also gives what it had. One that is to stay ignored
+// gets that back at once; the signals are blocked meanwhile, and one that came then is
+// dropped with the ignoring, as it would have been.
 bool handle(int sig, bool keep_ignored, std::string& error) {
-  struct sigaction previous {};
-  if (sigaction(sig, nullptr, &previous) != 0) {
-    error =
-        std::string("cannot look at signal ") + std::to_string(sig) + ": " + std::strerror(errno);
-    return false;
-  }
-  if (keep_ignored && ignored(previous)) return true;
-  g_previous[static_cast<std::size_t>(sig)] = previous;
   struct sigaction action {};
   action.sa_sigaction = on_signal;
-  action.sa_flags = SA_SIGINFO;  // and no SA_RESTART, so that a wait ends at once
+  // No SA_RESTART, so that a wait ends at once.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  if (sigaction(sig, &action, nullptr) != 0) {
+  struct sigaction previous {};
+  if (sigaction(sig, &action, &previous) != 0) {
     // A real-time signal that the system keeps for itself (as valgrind keeps the last one)
     // cannot reach the program at all, so there is nothing to restore the terminal for.
     if (errno == EINVAL && is_real_time(sig)) return true;
@@ -105,33 +106,54 @@ bool handle(int sig, bool keep_ignored, std::string& error) {
         std::string("cannot handle signal ") + std::to_string(sig) + ": " + std::strerror(errno);
     return false;
   }
+  if (keep_ignored && ignored(previous)) {
+    if (sigaction(sig, &previous, nullptr) == 0) return true;
+    error = std::string("cannot leave signal ") + std::to_string(sig) +
+            " ignored: " + std::strerror(errno);
+    return false;
+  }
+  g_previous[static_cast<std::size_t>(sig)] = previous;
   g_handled[static_cast<std::size_t>(sig)] = true;
   return true;
 }
 
-// A mask inherited with some of them blocked would keep resizes, Ctrl-C and TERM from ever
-// reaching the program.
-bool unblock_handled(std::string& error) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (g_handled[static_cast<std::size_t>(sig)]) sigaddset(&set, sig);
-  if (sigprocmask(SIG_UNBLOCK, &set, nullptr) == 0) return true;
-  error = std::string("cannot unblock signals: ") + std::strerror(errno);
+// Every signal to be handled, blocked while the handlers go in, as the mask was before; the
+// mask as it was afterwards, less the handled ones, whatever it held: a mask inherited with
+// some of them blocked would keep resizes, Ctrl-C and TERM from ever reaching the program.
+bool set_mask(int how, const sigset_t& set, sigset_t* before, std::string& error) {
+  if (sigprocmask(how, &set, before) == 0) return true;
+  error = std::string("cannot set the signal mask: ") + std::strerror(errno);
   return false;
 }
 
 }  // namespace
 
 bool install(std::string& error) {
+  stack_t stack{};
+  stack.ss_sp = g_handler_stack.data();
+  stack.ss_size = g_handler_stack.size();
+  if (sigaltstack(&stack, nullptr) != 0) {
+    error = std::string("cannot give the signal handlers a stack: ") + std::strerror(errno);
+    return false;
+  }
   if (g_pipe[0] < 0 && pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe for signals: ") + std::strerror(errno);
     return false;
   }
-  for (int sig : ending_signals())
-    if (!handle(sig, true, error)) return false;
-  return handle(SIGWINCH, false, error) && handle(SIGCONT, false, error) &&
-         handle(SIGTSTP, true, error) && unblock_handled(error);
+  std::vector<int> ending = ending_signals();
+  sigset_t all;
+  sigemptyset(&all);
+  for (int sig : ending) sigaddset(&all, sig);
+  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&all, sig);
+  sigset_t before;
+  if (!set_mask(SIG_BLOCK, all, &before, error)) return false;
+  bool ok = true;
+  for (std::size_t i = 0; i < ending.size() && ok; ++i) ok = handle(ending[i], true, error);
+  ok = ok && handle(SIGWINCH, false, error) && handle(SIGCONT, false, error) &&
+       handle(SIGTSTP, true, error);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (g_handled[static_cast<std::size_t>(sig)]) sigdelset(&before, sig);
+  return set_mask(SIG_SETMASK, before, nullptr, error) && ok;
 }
 
 bool handled(int sig) { return sig > 0 && sig < NSIG && g_handled[static_cast<std::size_t>(sig)]; }

@@ -11,6 +11,7 @@
 // process stops; one ignored at start stays ignored. A fault of the program's own (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, or an abort) cannot wait for the pipe: the handler restores the
 // terminal itself, through the function given to on_fault, then lets the fault take its course.
+// The handlers run on a stack of their own, so that a stack overflow restores it too.
 #pragma once
 
 #include <string>

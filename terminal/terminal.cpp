@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -30,13 +31,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the rest of an escape sequence may take to arrive after its first bytes, as
-// ncurses waits by default. Over ssh or a slow line the bytes of one key can come far apart,
-// and a lone Escape does nothing here, so a long wait costs nothing and a short one would
-// type the rest of the sequence into the line.
-constexpr int kEscapeDelayMs = 1000;
-// How long the terminal has to say what its background is; a later answer is not used.
-constexpr auto kBackgroundWait = std::chrono::milliseconds(500);
+// How long the rest of an escape sequence may take to arrive after its first byte, as ncurses
+// waits by default. Over ssh or a slow line the bytes of one key can come far apart, and a
+// lone Escape does nothing here, so a long wait costs nothing and a short one would type the
+// rest of the sequence into the line. Counted from the first byte, not the last, so that a
+// terminal's answer cut short swallows no more than the keys typed within that time.
+constexpr std::chrono::milliseconds kEscapeDelay{1000};
+// The most output held back for the next wait before it is written anyway.
+constexpr std::size_t kLongestHeldOutput = std::size_t{64} * 1024;
 
 // Whether the program can run here at all, found out before anything touches the terminal.
 bool check_environment(std::string& error, Terminal::Refusal& refusal) {
@@ -79,14 +81,16 @@ struct Terminal::Impl {
   const Canvas* canvas = nullptr;    // what is on the screen, for a redraw during a wait
   std::pair<int, int> cursor{0, 0};  // where the last wait for a key put the cursor
   std::string closed_reason = "the terminal's input has ended";  // told once input has closed
-  std::string out;             // the bytes of the update being made
-  ScreenSequences sequences;   // into the program's screen and out of it
-  signals::Caught caught;      // signals seen but not yet acted on
-  bool signalled = false;      // the signal pipe has something in it
-  BackgroundReply background;  // the terminal's answer about its background
-  Clock::time_point started;   // when the question was asked
-  bool hung_up = false;        // the terminal has hung up
-  RefusalBell refusals;        // the bell for refused keys
+  std::string out;            // the bytes of the update being made
+  ScreenSequences sequences;  // into the program's screen and out of it
+  signals::Caught caught;     // signals seen but not yet acted on
+  bool signalled = false;     // the signal pipe has something in it
+  // The terminal was asked what its background is, and no key has been typed yet: its
+  // answer is taken whenever it comes until then, before or after the attributes' answer.
+  bool asked_background = false;
+  bool hung_up = false;                             // the terminal has hung up
+  RefusalBell refusals;                             // the bell for refused keys
+  std::optional<Clock::time_point> sequence_began;  // the first byte of the sequence waited for
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -115,9 +119,7 @@ struct Terminal::Impl {
     // would show the question as text.
     if (highlight && caps.name.rfind("linux", 0) != 0) {
       out += kBackgroundQuery;
-      started = Clock::now();
-    } else {
-      background.give_up();
+      asked_background = true;
     }
     signals::on_fault(mode::restore);
     take_over();
@@ -163,13 +165,13 @@ struct Terminal::Impl {
       }
       // A character cut short waits for its rest however long it takes: its lead byte says
       // how many bytes follow.
-      switch (wait(keys.partial_sequence() ? kEscapeDelayMs : -1)) {
+      switch (wait(sequence_wait())) {
         case Waited::Input:
           if (!read_input()) return closed();
           break;
         case Waited::TimedOut:
           // The rest of the sequence is not coming: a lone Escape, or a key cut short.
-          if (auto key = keys.flush()) return *key;
+          if (auto key = next_key(true)) return *key;
           break;
         case Waited::Signal:
           break;  // taken at the top
@@ -177,6 +179,19 @@ struct Terminal::Impl {
           return closed();
       }
     }
+  }
+
+  // How long to wait for input: for ever, or what is left of the bound of a sequence begun.
+  int sequence_wait() {
+    if (!keys.partial_sequence()) {
+      sequence_began.reset();
+      return -1;
+    }
+    const auto now = Clock::now();
+    if (!sequence_began) sequence_began = now;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*sequence_began + kEscapeDelay - now);
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
   }
 
   // A refused key rings the bell once the keys waiting have all been taken (show()).
@@ -198,12 +213,16 @@ struct Terminal::Impl {
     return Key{KeyKind::Closed};
   }
 
+  // The screen as it stands and the bell after it, kept for the write made where the program
+  // next waits: the terminal works through its input in order, so each bell still comes with
+  // the screen it belongs to, and a pass of ten bells costs one write instead of ten. Only a
+  // program that rings on and on without waiting has its output written as it goes.
   void bell(const Canvas& shown) {
     canvas = &shown;
     take_signals();
     output->update(shown, std::nullopt, out);
     out += caps.bel.empty() ? "\a" : caps.bel;
-    flush();
+    if (out.size() >= kLongestHeldOutput) flush();
   }
 
   // The screen brought up to date, with the cursor where the key is awaited, and the bell
@@ -216,13 +235,34 @@ struct Terminal::Impl {
     flush();
   }
 
-  // The next key decoded; Ctrl-L is dealt with here, as a resize is.
-  std::optional<Key> next_key() {
-    while (auto key = keys.next()) {
-      if (key->kind != KeyKind::Redraw) return key;
-      repaint();
+  // The next key decoded; Ctrl-L is dealt with here, as a resize is, and the terminal's
+  // answers, which are no keys.
+  std::optional<Key> next_key(bool flushing = false) {
+    while (auto key = flushing ? keys.flush() : keys.next()) {
+      sequence_began.reset();
+      if (key->kind == KeyKind::Reply) {
+        take_reply(*key);
+      } else if (key->kind == KeyKind::Redraw) {
+        repaint();
+      } else {
+        asked_background = false;  // too late now: the screen has been seen in its colour
+        return key;
+      }
     }
     return std::nullopt;
+  }
+
+  // The answer to the question about the background gives the highlight its colour, and the
+  // cells that have it are drawn again at once.
+  void take_reply(const Key& reply) {
+    if (!asked_background || reply.ch != U']' || reply.body.rfind("11;", 0) != 0) return;
+    const auto dark = is_dark(std::string_view(reply.body).substr(3));
+    if (!dark) return;
+    asked_background = false;
+    output->set_highlight(highlight_colour(caps.colors, dark));
+    if (canvas == nullptr) return;  // drawn in that colour from the first
+    output->update(*canvas, cursor, out);
+    flush();
   }
 
   // Reads the signal pipe, only once a wait has found something in it.
@@ -296,25 +336,13 @@ struct Terminal::Impl {
     std::array<char, 4096> buf{};
     const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
     if (n > 0) {
-      const std::string_view bytes(buf.data(), static_cast<std::size_t>(n));
-      if (background.waiting()) look_for_background(bytes);
-      keys.append(bytes);
+      keys.append(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     }
     if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) return true;
     // Without canonical mode a terminal reads as ended, or fails with EIO, once it hangs up.
     if (n == 0 || errno == EIO) hung_up = true;
     if (n < 0) closed_reason = std::string("cannot read the terminal: ") + std::strerror(errno);
     return false;
-  }
-
-  void look_for_background(std::string_view bytes) {
-    if (Clock::now() - started > kBackgroundWait) {
-      background.give_up();  // too late: the screen has been seen in the first colour
-      return;
-    }
-    const auto dark = background.feed(bytes);
-    if (!dark) return;
-    output->set_highlight(highlight_colour(caps.colors, dark));
   }
 };
 

@@ -2,13 +2,15 @@
 //
 // Drawing is TerminalOutput's (terminal_output.hpp); this half takes the terminal over and
 // gives it back (its mode, the alternate screen, the keypad, the window's title), reads the
-// keys and acts on signals. Keys are read as bytes and decoded by KeyDecoder (keys.hpp), so
-// that they read the same under every terminal type, whatever mode another program left the
-// keypad in, and so that a failed read is seen. Keys typed ahead are all taken before the
-// screen is updated, and each update goes out in one write. Waiting, for keys and for the
-// terminal to take output alike, is done with poll() on the terminal and on the signal pipe
-// (signals.hpp): a signal or a hangup is seen at once, whenever it comes, and the terminal is
-// restored before the process ends by it, within a bounded wait where it takes no output.
+// keys and acts on signals. Keys are read as bytes and decoded by KeyDecoder (keys.hpp), the
+// one reader of what the terminal sends, so that they read the same under every terminal type,
+// whatever mode another program left the keypad in, and so that a failed read is seen; the
+// terminal's answers come from it as replies, taken here and never handed on as keys. Keys
+// typed ahead are all taken before the screen is updated, and the updates and bells up to the
+// next wait for a key go out in one write. Waiting, for keys and for the terminal to take
+// output alike, is done with poll() on the terminal and on the signal pipe (signals.hpp): a
+// signal or a hangup is seen at once, whenever it comes, and the terminal is restored before
+// the process ends by it, within a bounded wait where it takes no output.
 #pragma once
 
 #include <memory>

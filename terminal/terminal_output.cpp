@@ -20,10 +20,46 @@ constexpr std::uint8_t kStale = 0xFE;
 // A gap of unchanged cells this short may be written again instead of moving over it.
 constexpr int kLongestGap = 8;
 constexpr char kUnshown = '?';
+// The most moves kept; far more than the screens of a session need.
+constexpr std::size_t kMovesKept = 4096;
 
 static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared as bytes");
 
 bool blank(const Cell& c) { return c.byte == ' ' && c.colour == kNormal; }
+
+// Whether the first width cells of a row are all blank.
+bool blank_row(const std::array<Cell, kCols>& cells, int width) {
+  static const std::array<Cell, kCols> kBlank = [] {
+    std::array<Cell, kCols> row;
+    row.fill(Cell{});
+    return row;
+  }();
+  return std::memcmp(cells.data(), kBlank.data(), static_cast<std::size_t>(width) * sizeof(Cell)) ==
+         0;
+}
+
+// sgr0 less what only chooses character sets: the program never changes those after the
+// whole sgr0 that each fresh screen starts with, so the SGR sequence in it does the rest.
+// The whole of sgr0 where it holds anything else.
+std::string sgr_of(const std::string& sgr0) {
+  std::string sgr;
+  for (std::size_t i = 0; i < sgr0.size();) {
+    const std::string_view rest = std::string_view(sgr0).substr(i);
+    if (rest.size() >= 3 && rest[0] == '\x1b' && (rest[1] == '(' || rest[1] == ')')) {
+      i += 3;
+    } else if (rest[0] == '\x0f') {
+      i += 1;
+    } else if (rest.size() >= 3 && rest[0] == '\x1b' && rest[1] == '[' && sgr.empty()) {
+      const std::size_t end = rest.find_first_not_of("0123456789;", 2);
+      if (end == std::string_view::npos || rest[end] != 'm') return sgr0;
+      sgr = rest.substr(0, end + 1);
+      i += end + 1;
+    } else {
+      return sgr0;
+    }
+  }
+  return sgr.empty() ? sgr0 : sgr;
+}
 
 std::string repeated(const std::string& s, int n) {
   std::string out;
@@ -45,6 +81,8 @@ TerminalOutput::TerminalOutput(Terminfo& caps, encoding::Charset charset, Highli
     : caps_(caps),
       charset_(charset),
       highlight_(highlight),
+      reset_(sgr_of(caps.sgr0)),
+      colour_off_(reset_),
       cup_(caps.cup),
       hpa_(caps.hpa),
       vpa_(caps.vpa),
@@ -52,9 +90,15 @@ TerminalOutput::TerminalOutput(Terminfo& caps, encoding::Charset charset, Highli
       cuf_(caps.cuf),
       cud_(caps.cud),
       cuu_(caps.cuu) {
+  // Nothing but the foreground colour is set in the highlight's look, so whatever resets the
+  // colours takes it back to the plain one.
+  if (!caps.op.empty()) keep_shorter(colour_off_, caps.op);
+  if (caps.ax) keep_shorter(colour_off_, "\x1b[39m");  // the default foreground alone
   set_highlight(highlight);
   resize(columns_, lines_);
 }
+
+void TerminalOutput::forget_drawn() { drawn_.fill(kNotDrawn); }
 
 void TerminalOutput::resize(int columns, int lines) {
   columns_ = std::max(columns, 1);
@@ -75,16 +119,33 @@ void TerminalOutput::set_highlight(Highlight highlight) {
     for (Cell& c : row)
       if (c.colour == kHighlight) c.colour = kStale;
   if (look_ == kHighlighted) look_ = kUnknown;
+  forget_drawn();
 }
 
 void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor,
                             std::string& out) {
   if (cursor) view_.follow(*cursor);
   if (fresh_) start_afresh(out);
-  Grid view{};
+  if (view_.top() != drawn_top_ || view_.left() != drawn_left_) {
+    forget_drawn();
+    drawn_top_ = view_.top();
+    drawn_left_ = view_.left();
+  }
+  // The rows that changed, and from the bottom up, the last row that is to show anything.
+  std::array<bool, kRows> changed{};
+  used_rows_ = 0;
+  for (int row = view_.rows() - 1; row >= 0; --row) {
+    const auto r = static_cast<std::size_t>(row);
+    changed[r] = canvas.revision(view_.top() + row) != drawn_[r];
+    if (changed[r]) next_[r] = view_.row(canvas, row);
+    if (used_rows_ == 0 && !blank_row(changed[r] ? next_[r] : shown_[r], view_.cols()))
+      used_rows_ = row + 1;
+  }
   for (int row = 0; row < view_.rows(); ++row) {
-    view[static_cast<std::size_t>(row)] = view_.row(canvas, row);
-    update_row(view, row, out);
+    const auto r = static_cast<std::size_t>(row);
+    if (!changed[r]) continue;
+    update_row(next_[r], row, out);
+    drawn_[r] = canvas.revision(view_.top() + row);
   }
   if (cursor && view_.rows() > 0) {
     const auto [col, row] = view_.place(*cursor);
@@ -93,8 +154,11 @@ void TerminalOutput::update(const Canvas& canvas, std::optional<std::pair<int, i
 }
 
 void TerminalOutput::start_afresh(std::string& out) {
-  set_look(kPlain, out);
+  // The whole sgr0, character sets and all, whatever look the terminal is thought to have.
+  out += caps_.sgr0;
+  look_ = kPlain;
   out += caps_.clear;
+  forget_drawn();
   for (auto& row : shown_) row.fill(Cell{});
   cursor_col_ = 0;
   cursor_row_ = 0;
@@ -118,8 +182,7 @@ void TerminalOutput::draw_notice(std::string& out) {
   if (col >= columns_) cursor_col_ = cursor_row_ = -1;
 }
 
-void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
-  const auto& now = view[static_cast<std::size_t>(row)];
+void TerminalOutput::update_row(const Row& now, int row, std::string& out) {
   auto& was = shown_[static_cast<std::size_t>(row)];
   // Most rows of an update have not changed at all.
   const auto width = static_cast<std::size_t>(view_.cols());
@@ -139,6 +202,7 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
     // Where the rest of the row becomes blank, one erase does for the blanks. Erases are
     // sent in the plain look, so that a terminal which erases in the current background
     // (bce) erases to the default one like any other.
+    if (col >= blank_from && erase_to_end(col, row, out)) return;
     if (!caps_.el.empty() && col >= blank_from) {
       int last = view_.cols() - 1;
       while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;
@@ -155,6 +219,22 @@ void TerminalOutput::update_row(const Grid& view, int row, std::string& out) {
     put_cell(now, row, col, out);
     col += now[static_cast<std::size_t>(col)].part == Cell::Part::Lead ? 2 : 1;
   }
+}
+
+bool TerminalOutput::erase_to_end(int col, int row, std::string& out) {
+  // Only where nothing below is to show anything, and never over the size notice.
+  if (caps_.ed.empty() || view_.small() || row + 1 < used_rows_) return false;
+  bool below = false;
+  for (int r = row + 1; r < view_.rows() && !below; ++r)
+    below = !blank_row(shown_[static_cast<std::size_t>(r)], view_.cols());
+  if (!below) return false;  // an erase of the row alone does, and costs no more
+  move(col, row, out);
+  set_look(kPlain, out);
+  out += caps_.ed;
+  auto& was = shown_[static_cast<std::size_t>(row)];
+  std::fill(was.begin() + col, was.begin() + view_.cols(), Cell{});
+  for (int r = row + 1; r < view_.rows(); ++r) shown_[static_cast<std::size_t>(r)].fill(Cell{});
+  return true;
 }
 
 void TerminalOutput::write_gap(const Row& cells, int col, std::string& out) {
@@ -206,8 +286,19 @@ void TerminalOutput::move(int col, int row, std::string& out) {
   cursor_row_ = row;
 }
 
-std::string TerminalOutput::moves_to(int col, int row) {
-  if (col == cursor_col_ && row == cursor_row_) return {};
+const std::string& TerminalOutput::moves_to(int col, int row) {
+  static const std::string kNone;
+  if (col == cursor_col_ && row == cursor_row_) return kNone;
+  // The same moves come back screen after screen: each is worked out once.
+  const auto key = static_cast<std::uint64_t>(cursor_col_ + 1) << 48 |
+                   static_cast<std::uint64_t>(cursor_row_ + 1) << 32 |
+                   static_cast<std::uint64_t>(col) << 16 | static_cast<std::uint64_t>(row);
+  if (auto kept = moves_.find(key); kept != moves_.end()) return kept->second;
+  if (moves_.size() >= kMovesKept) moves_.clear();
+  return moves_.emplace(key, cheapest_move(col, row)).first->second;
+}
+
+std::string TerminalOutput::cheapest_move(int col, int row) {
   std::string best = cup_(row, col);
   if (cursor_row_ < 0) return best;
   if (row == cursor_row_) {
@@ -255,10 +346,10 @@ std::string TerminalOutput::horizontal(int from, int to) {
 
 void TerminalOutput::set_look(Look look, std::string& out) {
   if (look == look_) return;
-  if (look == kPlain && look_ == kHighlighted && highlight_ && caps_.ax) {
-    out += "\x1b[39m";  // the default foreground alone, where the terminal has it
-  } else if (look == kPlain || look_ != kPlain) {
-    out += caps_.sgr0;
+  if (look_ == kHighlighted && highlight_) {
+    out += colour_off_;
+  } else if (look_ != kPlain) {
+    out += reset_;
   }
   if (look == kHighlighted) out += highlight_on_;
   if (look == kReversed) out += caps_.rev;
@@ -273,6 +364,12 @@ TerminalOutput::Look TerminalOutput::look_of(const Cell& c) {
 
 const std::string& TerminalOutput::encoded(const Row& cells, int col) {
   const Cell& cell = cells[static_cast<std::size_t>(col)];
+  // One byte, most of what is sent: kept by the byte itself.
+  std::string* one = nullptr;
+  if (cell.part != Cell::Part::Lead || col + 1 >= kCols) {
+    one = &single_[cell.byte];
+    if (!one->empty()) return *one;
+  }
   std::uint32_t key = cell.byte;
   std::array<char, 2> bytes_held{static_cast<char>(cell.byte), 0};
   std::size_t length = 1;
@@ -283,9 +380,13 @@ const std::string& TerminalOutput::encoded(const Row& cells, int col) {
     length = 2;
   }
   const std::string_view sjis(bytes_held.data(), length);
-  auto [it, added] = encoded_.try_emplace(key);
-  if (!added) return it->second;
-  std::string& bytes = it->second;
+  std::string* held = one;
+  if (held == nullptr) {
+    auto [it, added] = encoded_.try_emplace(key);
+    if (!added) return it->second;
+    held = &it->second;
+  }
+  std::string& bytes = *held;
   if (cell.byte < 0x20 || cell.byte == 0x7F) {
     bytes.assign(1, kUnshown);  // a control byte would act instead of show
   } else if (charset_ != encoding::Charset::Utf8) {

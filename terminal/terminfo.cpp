@@ -59,8 +59,10 @@ bool Terminfo::load(const std::string& term, std::string& error) {
   cub1 = string_cap("cub1");
   cuf1 = string_cap("cuf1");
   el = string_cap("el");
+  ed = string_cap("ed");
   clear = string_cap("clear");
   sgr0 = string_cap("sgr0");
+  op = string_cap("op");
   bold = string_cap("bold");
   rev = string_cap("rev");
   smcup = string_cap("smcup");
@@ -102,8 +104,11 @@ const std::string& Parameterised::operator()(int a, int b) {
   constexpr int kRowsKept = 32;
   if (a < 0 || a >= kRowsKept || b < 0 || b >= kKept)
     return scratch_ = stripped(tiparm(cap_.c_str(), a, b));
-  if (two_.empty()) two_.resize(std::size_t{kRowsKept} * kKept);
-  std::string& kept = two_[static_cast<std::size_t>(a) * kKept + static_cast<std::size_t>(b)];
+  // A row's results only once the row is moved to: most screens use a few rows of them.
+  if (two_.empty()) two_.resize(kRowsKept);
+  auto& row = two_[static_cast<std::size_t>(a)];
+  if (row.empty()) row.resize(kKept);
+  std::string& kept = row[static_cast<std::size_t>(b)];
   if (kept.empty()) kept = stripped(tiparm(cap_.c_str(), a, b));
   return kept;
 }

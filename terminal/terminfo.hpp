@@ -24,8 +24,10 @@ struct Terminfo {
   std::string cub1;   // one column left
   std::string cuf1;   // one column right
   std::string el;     // blanks from the cursor to the end of the row
+  std::string ed;     // blanks from the cursor to the end of the screen
   std::string clear;  // the whole screen blank, the cursor home
   std::string sgr0;   // the plain look
+  std::string op;     // the default colours
   std::string bold;
   std::string rev;
   std::string smcup;  // into the alternate screen, and back out
@@ -70,7 +72,7 @@ class Parameterised {
   static constexpr int kKept = 128;  // parameters up to this are kept; beyond, made each time
   std::string cap_;
   std::vector<std::string> one_;
-  std::vector<std::string> two_;
+  std::vector<std::vector<std::string>> two_;  // by the first parameter, then the second
   std::string scratch_;
 };
 

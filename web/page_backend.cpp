@@ -50,6 +50,8 @@ textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col,
     if (key && key->kind == textscreen::KeyKind::Redraw) {
       output_.forget();  // Ctrl-L: every row is sent again
       send(output_.update(canvas, std::pair{col, row}));
+    } else if (key && key->kind == textscreen::KeyKind::Reply) {
+      continue;  // an answer of xterm.js's own is no key
     } else if (key) {
       return *key;
     } else {

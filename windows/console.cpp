@@ -300,6 +300,7 @@ struct Console::Impl {
         repaint();
         continue;
       }
+      if (key && key->kind == textscreen::KeyKind::Reply) continue;  // no key
       if (key) return *key;
       // Keys already waiting are all taken before the console is brought up to date, so a
       // paste is drawn once, and its refused keys ring one bell.

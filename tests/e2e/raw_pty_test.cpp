@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -75,16 +77,111 @@ TEST_P(BackgroundAnswer, ChoosesTheHighlightAndTypesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BackgroundAnswer,
-    testing::Values(Background{"Dark8", "xterm", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?1;2c",
-                               "33"},
-                    Background{"Light8", "xterm", "\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[?1;2c", "35"},
-                    Background{"None8", "xterm", "\x1b[?1;2c", "35"},
-                    Background{"Silent8", "xterm", "", "35"},
-                    Background{"Dark256", "xterm-256color",
-                               "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\\x1b[?62c", "38;5;136"},
-                    Background{"Light256", "xterm-256color",
-                               "\x1b]11;rgb:fdfd/f6f6/e3e3\x1b\\\x1b[?62c", "38;5;130"}),
+    testing::Values(
+        Background{"Dark8", "xterm", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?1;2c", "33"},
+        Background{"Light8", "xterm", "\x1b]11;rgb:ffff/ffff/ffff\x07\x1b[?1;2c", "35"},
+        // GNU screen answers the attributes first.
+        Background{"AttributesFirst8", "xterm", "\x1b[?1;2c\x1b]11;rgb:0000/0000/0000\x07", "33"},
+        Background{"EightBitControls8", "xterm",
+                   "\xc2\x9d"
+                   "11;rgb:0000/0000/0000\xc2\x9c\xc2\x9b?1;2c",
+                   "33"},
+        Background{"None8", "xterm", "\x1b[?1;2c", "35"}, Background{"Silent8", "xterm", "", "35"},
+        Background{"Dark256", "xterm-256color", "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\\x1b[?62c",
+                   "38;5;136"},
+        Background{"Light256", "xterm-256color", "\x1b]11;rgb:fdfd/f6f6/e3e3\x1b\\\x1b[?62c",
+                   "38;5;130"}),
     case_name);
+
+// Answers broken off, cut or in 8-bit form, and a key a while after Escape: nothing but the
+// key is typed, and nothing opens the help.
+
+struct Pieces {
+  const char* name;
+  std::vector<std::string> pieces;  // sent 300 ms apart, before "2" and Enter
+};
+
+class NothingTyped : public testing::TestWithParam<Pieces> {};
+
+TEST_P(NothingTyped, ButTheKey) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  for (const std::string& piece : GetParam().pieces) {
+    t.send(piece);
+    t.pause(300);
+  }
+  t.mark();
+  t.send("2\r");
+  ASSERT_TRUE(t.wait_for("2.9"));
+  t.pause(200);
+  for (const char* leak : {"PWNED", "62;22c", "rgb:", "12."})
+    EXPECT_EQ(t.output().find(leak), std::string::npos) << leak;
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NothingTyped,
+    testing::Values(
+        Pieces{"BrokenOffByATitle", {"\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"}},
+        Pieces{"EndedByAnEightBitSt", {"\x1b]11;rgb:ffff/ffff/ffff\xc2\x9c\x1b[?62;22c"}},
+        Pieces{"DcsCutByTheAttributes", {"\x1bP1$r\x1b[?62;22c"}},
+        Pieces{"CutThenLeft", {"\x1b]11;rgb:ff", "1\x1b[D\x1b[C\x7f"}},
+        // Dropped a second after it began, however the keys typed meanwhile keep coming.
+        Pieces{"CutThenKeysTypedOn", {"\x1b]11;rgb:ff", "1", "1", "1", ""}},
+        Pieces{"EightBitAttributes", {"\xc2\x9b?62;22c"}}),
+    case_name);
+
+// Escape does nothing here, and a key typed a moment after it is typed.
+TEST(NothingTyped, AKeyAfterEscapeIsTyped) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  t.send("\x1b");
+  t.pause(300);
+  t.send("3\r");
+  EXPECT_TRUE(t.wait_for("3.9"));
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+// An answer that comes while the help is shown does not put it away: the key after it does.
+TEST(NothingTyped, ALateAnswerLeavesTheHelpUp) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  t.send("\x1bOP");
+  t.pause(300);
+  t.send("\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?62;22c");
+  t.pause(300);
+  t.send("3");  // puts the help away, and is not typed
+  t.pause(300);
+  t.mark();
+  t.send("2\r");
+  ASSERT_TRUE(t.wait_for("2.9"));
+  EXPECT_EQ(t.output().find("32.9"), std::string::npos);
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
+
+// One refused key rings one bell, and the keys accepted after it, each a while after the
+// last, ring none.
+TEST(RefusalBell, RingsOnceForOneRefusedKey) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  t.mark();
+  const std::size_t from = t.output().size();
+  t.send("\xf0\x9f\x98\x80");  // an emoji, which Shift_JIS cannot hold
+  for (const char* key : {"1", "2", "3"}) {
+    t.pause(150);
+    t.send(key);
+  }
+  t.pause(150);
+  const std::string after = t.output().substr(from);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1);
+  t.send("\r");  // the keys were all taken: the table is of 123
+  ASSERT_TRUE(t.wait_for("123.9"));
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+}
 
 // ---------------------------------------------------------------------------------------
 // The window's title: set where the terminal can put the user's own back, put back on the
@@ -110,6 +207,31 @@ TEST_P(WindowTitle, SaysWhatTheProgramIsAndIsPutBack) {
   if (!GetParam().titled) return;
   EXPECT_LT(push, title) << "the user's title is kept before it is changed";
   EXPECT_NE(t.output().find("\x1b[23;0", title), std::string::npos) << "and put back at the end";
+}
+
+// Stopped from outside and continued, again and again, where the alternate screen's own
+// sequence pushes the title: one push, and one pop at the end.
+TEST(WindowTitle, IsPushedOnceHoweverOftenTheProgramIsStopped) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm-256color"}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(kill(t.pid(), SIGSTOP), 0);
+    t.pause(100);
+    ASSERT_EQ(kill(t.pid(), SIGCONT), 0);
+    t.pause(200);
+  }
+  t.send("*\r1");
+  EXPECT_EQ(t.exit_status(), 0);
+  const auto count = [&](std::string_view what) {
+    std::size_t n = 0;
+    for (auto at = t.output().find(what); at != std::string::npos;
+         at = t.output().find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b[22;"), 1U);
+  EXPECT_EQ(count("\x1b[23;"), 1U);
+  EXPECT_GE(count("\x1b[?1049h"), 4U) << "the screen taken over again each time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WindowTitle,
@@ -203,3 +325,19 @@ TEST(StalledOutput, TermEndsTheProgramAtOnceAndTheModeIsRestored) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// A stack overflow, the program's own fault with no stack left to handle it on: the terminal
+// is given back all the same, and the program dies of the fault.
+
+#ifndef SQUARING_SANITIZED  // the sanitizers' runtime must be the first library loaded
+TEST(OwnFault, AStackOverflowRestoresTheTerminal) {
+  RawPty t(bare({"LC_ALL=C.UTF-8", "TERM=xterm", std::string("LD_PRELOAD=") + OVERFLOW_PRELOAD}));
+  ASSERT_TRUE(t.wait_for(kPromptText));
+  EXPECT_FALSE(canonical_with_echo(t.mode()));
+  t.send("OVERFLOW");
+  EXPECT_EQ(t.exit_status(), 128 + SIGSEGV);
+  EXPECT_TRUE(canonical_with_echo(t.mode()));
+  EXPECT_NE(t.output().find("\x1b[?1049l"), std::string::npos) << "the screen given back";
+}
+#endif

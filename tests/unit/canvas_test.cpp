@@ -69,4 +69,47 @@ TEST(Canvas, LoneLeadByteShowsAsPlaceholder) {
   EXPECT_EQ(canvas.at(0, 0).part, textscreen::Cell::Part::Single);
 }
 
+// A row's revision moves exactly when its cells change, so that a backend that skips rows
+// whose revision it has drawn never skips a changed one, and never redraws an unchanged one
+// for a write or a clear that left it as it was.
+TEST(Canvas, RevisionMovesOnlyWhenTheRowChanges) {
+  Canvas canvas;
+  const auto rev = [&canvas] { return canvas.revision(2); };
+  const struct {
+    const char* what;
+    std::string sjis;
+    int col;
+    std::uint8_t colour;
+    bool changes;
+  } steps[] = {{"text on a blank row", "2.0", 0, kNormal, true},
+               {"the same text again", "2.0", 0, kNormal, false},
+               {"the same text in another colour", "2.0", 0, kHighlight, true},
+               {"a two-byte character", sjis("乗"), 4, kHighlight, true},
+               {"the same two-byte character", sjis("乗"), 4, kHighlight, false},
+               {"another with the same lead byte", sjis("之"), 4, kHighlight, true},
+               {"blanks past the text", "   ", 20, kNormal, false},
+               {"blanks over it", std::string(kCols, ' '), 0, kNormal, true}};
+  for (const auto& step : steps) {
+    const auto before = rev();
+    canvas.write(step.col, 2, step.sjis, step.colour);
+    EXPECT_EQ(rev() != before, step.changes) << step.what;
+  }
+  EXPECT_EQ(canvas.revision(1), 0U) << "a row never written keeps its first revision";
+
+  canvas.write(0, 2, "x", kNormal);
+  auto before = rev();
+  canvas.clear();
+  EXPECT_NE(rev(), before) << "a clear over text";
+  before = rev();
+  canvas.clear();
+  EXPECT_EQ(rev(), before) << "a clear of a blank row";
+
+  // Another canvas that comes to hold other text never takes a revision seen here.
+  Canvas other;
+  other.write(0, 2, "y", kNormal);
+  EXPECT_NE(other.revision(2), before);
+  canvas.write(0, 2, "x", kNormal);
+  EXPECT_NE(other.revision(2), canvas.revision(2));
+}
+
 }  // namespace

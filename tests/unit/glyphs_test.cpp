@@ -8,28 +8,14 @@
 
 #include "screen/canvas.hpp"
 #include "session.hpp"
+#include "tests/support/locale_guard.hpp"
 
 namespace {
 
 using textscreen::Canvas;
 using textscreen::kNormal;
 
-// Sets the process locale for one test and puts the one before it back, so that no later test
-// runs in a locale it did not choose.
-class LocaleGuard {
- public:
-  explicit LocaleGuard(const char* name) : before_(std::setlocale(LC_ALL, nullptr)) {
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~LocaleGuard() { std::setlocale(LC_ALL, before_.c_str()); }
-  LocaleGuard(const LocaleGuard&) = delete;
-  LocaleGuard& operator=(const LocaleGuard&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  std::string before_;  // the locale's name as setlocale gave it, copied before it changes
-  bool ok_ = false;     // whether the locale asked for was set
-};
+using test_support::LocaleGuard;
 
 // Every character must take exactly its byte count in columns on the terminal, whatever the
 // locale: this runs in the C locale, where wcwidth would know no Japanese at all.

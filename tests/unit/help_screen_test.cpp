@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "main/help.hpp"
 #include "main/program.hpp"
 #include "screen/memory_backend.hpp"
 #include "screen/screen.hpp"
+#include "tests/support/canvas_literal.hpp"
 #include "tests/support/named_cases.hpp"
 
 namespace {
@@ -30,6 +30,34 @@ class Recording : public textscreen::MemoryBackend {
   }
   std::vector<Shown> shown;
 };
+
+// The help page, centred, its title in the highlight.
+const char* const kHelpPage = R"(
+                                                                                 |
+squaring-aid: square roots worked out one digit at a time           F1 or Ctrl-G |
+Type a number and press Enter. Below it come the number with each digit 0 to 9   |
+appended, and the exact square of each. Keep the digit whose square is the       |
+largest that does not pass your target, type it, press Enter, and go on.         |
+Example, the square root of 2 to three places: type 1. and Enter; 1.4 squares    |
+to 1.96 and 1.5 to 2.25, so type 4 and Enter; then 1 and Enter; then 4: 1.414.   |
+Keys: "-" and Enter deletes the last character. "*" and Enter asks to quit:      |
+then 1 ends the program and 9 starts again. Backspace, Delete, the arrows,       |
+Home, End and Ctrl-U, Ctrl-K, Ctrl-W edit the line. At most 39 characters.       |
+                                                                                 |
+平方根を１桁ずつ求める補助プログラムです。                                       |
+数を入力して Enter を押すと、その後ろに 0～9 の数字を付けた数と、それぞれの      |
+正確な２乗が表示されます。２乗が目標を超えない最大の数字を選んで入力し、         |
+Enter を押して次の桁に進みます。                                                 |
+例：２の平方根を小数第３位まで求めるには、1. と入力して Enter。1.4 の２乗は      |
+1.96、1.5 は 2.25 なので 4 と入力して Enter、続けて 1 で Enter、4 で 1.414。     |
+キー：「-」と Enter で最後の１文字を削除。「*」と Enter で終了の確認になり、     |
+1 で終了、9 で最初からやり直し。Backspace、Delete、矢印、Home、End、             |
+Ctrl-U、Ctrl-K、Ctrl-W で行を編集できます。小数点を含めて 39 桁まで。            |
+                                                                                 |
+Press any key to go back.  何かキーを押すと元の画面に戻ります。                  |
+                                                                                 |
+                                                                                 |
+)";
 
 constexpr const char* kF1 = "\x1bOP";
 constexpr const char* kCtrlG = "\x07";
@@ -64,17 +92,13 @@ TEST_P(HelpKey, ShowsThePageThenTheScreenAsItWas) {
   const Recording::Shown& help = keys.shown[without.shown.size()];
   const Recording::Shown& back = keys.shown[without.shown.size() + 1];
 
-  // The page: every line of it, and nothing of the screen beneath.
-  const std::vector<std::string>& lines = squaring::help_lines();
-  const int top = (textscreen::kRows - static_cast<int>(lines.size())) / 2;
-  Canvas page;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    page.write(0, top + static_cast<int>(i), lines[i], i == 0 ? 6 : 7);
-  EXPECT_EQ(help.canvas.dump(), page.dump());
-  EXPECT_EQ(help.canvas, page);
+  // The page: every line of it, and nothing of the screen beneath; the title highlighted.
+  EXPECT_TRUE(screen_literal::screen_is(help.canvas, kHelpPage));
+  EXPECT_EQ(help.canvas.row_colours(1), std::string(80, '6'));
+  EXPECT_EQ(help.canvas.row_colours(2), std::string(78, '7'));
   // The cursor at the page's start, so that a small terminal shows the page from its title.
   EXPECT_EQ(help.col, 0);
-  EXPECT_EQ(help.row, top);
+  EXPECT_EQ(help.row, 1);
 
   // Back: the same canvas, colours and all, and the cursor where it was.
   EXPECT_EQ(back.canvas, at_wait.canvas);

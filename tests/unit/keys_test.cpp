@@ -25,12 +25,17 @@ using textscreen::KeyDecoder;
 using textscreen::KeyKind;
 
 Key text(char32_t c) { return Key{KeyKind::Text, c}; }
+Key reply(char32_t introducer, const std::string& body) {
+  return Key{KeyKind::Reply, introducer, body};
+}
 const Key kOther{KeyKind::Other};
+const Key kLeft{KeyKind::Left};
 
 struct DecodeCase {
   const char* name;
   std::string bytes;
   std::vector<Key> keys;
+  bool one_write = false;  // bytes that mean something else when they come one by one
 };
 
 // Every key the bytes make, the last one taken as it stands once no more bytes are coming.
@@ -51,6 +56,7 @@ TEST_P(Decode, GivesTheKeys) {
 
 // A read may end anywhere, in the middle of a sequence or of a character.
 TEST_P(Decode, GivesTheSameKeysFromOneByteAtATime) {
+  if (GetParam().one_write) GTEST_SKIP() << "its meaning depends on its coming in one write";
   KeyDecoder decoder;
   std::vector<Key> keys;
   for (char byte : GetParam().bytes) {
@@ -99,20 +105,44 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"X10MouseReportWithUtf8Coordinates",
                    "\x1b[M \xc4\x80!\x1b[M\xc4\x80\xc4\x81\xdf\xbf"
                    "2",
-                   {kOther, kOther, text('2')}},
-        DecodeCase{"SgrMouseReports",
-                   "\x1b[<0;12;5M\x1b[<0;12;5m"
+                   {kOther, kOther, text('2')},
+                   true},
+        DecodeCase{"SgrAndUrxvtMouseReports",
+                   "\x1b[<0;12;5M\x1b[<0;12;5m\x1b[32;164;12M"
+                   "4",
+                   {kOther, kOther, kOther, text('4')}},
+        DecodeCase{"HighlightTrackingReports",
+                   "\x1b[t!\xc4\x1b[T!!!!\xc4\xc4"
                    "4",
                    {kOther, kOther, text('4')}},
         DecodeCase{"PasteMarkersAreNoKeys", "\x1b[200~5\x1b[201~", {text('5')}},
-        DecodeCase{"OscStrings",
-                   "\x1b]0;title\x07\x1b]0;t\x1b\\"
+        // The terminal's answers, whole with their text, ended by BEL or ST.
+        DecodeCase{"ControlStringsAreReplies",
+                   "\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1bP1$r0m\x1b\\\x1b_a\x07\x1b^b\x07"
+                   "\x1bXc\x1b\\"
                    "6",
-                   {kOther, kOther, text('6')}},
+                   {reply(']', "11;rgb:ffff/ffff/ffff"), reply('P', "1$r0m"), reply('_', "a"),
+                    reply('^', "b"), reply('X', "c"), text('6')}},
+        DecodeCase{"AttributesAreReplies",
+                   "\x1b[?62;22c\x1b[>41;380;0c"
+                   "6",
+                   {reply('[', "?62;22c"), reply('[', ">41;380;0c"), text('6')}},
+        // Another sequence breaks a string off: that one is lost, the next read afresh.
+        DecodeCase{"StringBrokenOffByAnother",
+                   "\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"
+                   "6",
+                   {reply(']', "2;PWNED"), text('6')}},
+        DecodeCase{"StringBrokenOffByTheAttributes",
+                   "\x1bP1$r\x1b[?62;22c\x1bP\x1b[D"
+                   "6",
+                   {reply('[', "?62;22c"), kLeft, text('6')}},
+        DecodeCase{"StringNeverEnded", "\x1b]11;rgb:ff", {}},
+        // A terminal sends Alt and a key in one write.
         DecodeCase{"AltAndAKey",
                    "\x1bx\x1b\xc3\xa9"
                    "7",
-                   {kOther, kOther, text('7')}},
+                   {kOther, kOther, text('7')},
+                   true},
         DecodeCase{"LoneEscapeAtTheEnd", "8\x1b", {text('8'), kOther}},
         DecodeCase{"EscapeThenASequence", "\x1b\x1b[C", {kOther, Key{KeyKind::Right}}},
         DecodeCase{"SequenceBrokenByAControlByte", "\x1b[1\r", {kOther, kEnter}},
@@ -187,6 +217,36 @@ INSTANTIATE_TEST_SUITE_P(
                     CharsetCase{"EucJpJisX0212", Charset::EucJp, "\x8f\xb0\xa1", 0xFFFD}),
     case_name);
 
+// A character at each edge of each byte range, and one more character after it: a byte taken
+// as out of range would lose both, and one taken as a lead byte would swallow the next.
+TEST(KeyDecoder, CharactersAtTheEdgesOfTheByteRanges) {
+  const struct {
+    Charset charset;
+    std::string bytes;
+    std::optional<char32_t> cp;  // nullopt: one key, whatever the character maps to
+  } cases[] = {
+      {Charset::EucJp, "\xa1\xa1", U'\u3000'},    {Charset::EucJp, "\xa1\xfe", U'◇'},
+      {Charset::EucJp, "\xfe\xfe", std::nullopt}, {Charset::ShiftJis, "\x81\x40", U'\u3000'},
+      {Charset::ShiftJis, "\x81\x7e", U'×'},      {Charset::ShiftJis, "\x81\x80", U'÷'},
+      {Charset::ShiftJis, "\x81\xfc", U'◯'},      {Charset::ShiftJis, "\x9f\x40", U'\u6a97'},
+      {Charset::ShiftJis, "\x9f\xfc", U'\u6ecc'}, {Charset::ShiftJis, "\xe0\x40", U'\u6f3e'},
+      {Charset::ShiftJis, "\xfc\x40", U'\u9adc'}, {Charset::ShiftJis, "\xfc\x4b", U'\u9ed1'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const std::string two = c.charset == Charset::EucJp ? "\xa3\xb2" : "\x82\x51";
+    KeyDecoder decoder(c.charset);
+    decoder.append(c.bytes + two);
+    const std::vector<Key> keys = drain(decoder);
+    ASSERT_EQ(keys.size(), 2U);
+    EXPECT_EQ(keys[0].kind, KeyKind::Text);
+    if (c.cp) {
+      EXPECT_EQ(keys[0], text(*c.cp));
+    }
+    EXPECT_EQ(keys[1], text(U'２'));
+  }
+}
+
 // Bytes that cannot be a character of the charset stand for nothing, and a lead byte whose
 // next byte cannot follow it does not take that byte with it.
 TEST(KeyDecoder, BytesThatAreNoCharacterOfTheCharset) {
@@ -228,6 +288,85 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   EXPECT_EQ(decoder.next(), text('2'));
   EXPECT_EQ(decoder.next(), std::nullopt);
   EXPECT_FALSE(decoder.partial());
+}
+
+// Bytes as the reads bring them: what a terminal sends in one write, and what comes later.
+struct PiecesCase {
+  const char* name;
+  Charset charset;
+  std::vector<std::string> pieces;
+  std::vector<Key> keys;
+};
+
+class DecodePieces : public testing::TestWithParam<PiecesCase> {};
+
+TEST_P(DecodePieces, GivesTheKeys) {
+  KeyDecoder decoder(GetParam().charset);
+  std::vector<Key> keys;
+  for (const std::string& piece : GetParam().pieces) {
+    decoder.append(piece);
+    while (auto key = decoder.next()) keys.push_back(*key);
+  }
+  const std::vector<Key> rest = drain(decoder);
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+const std::string kLongText(5000, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodePieces,
+    testing::Values(
+        // Escape does nothing here; what is typed after it, however soon, is typed.
+        PiecesCase{"EscapeThenALateDigit", Charset::Utf8, {"\x1b", "3"}, {kOther, text('3')}},
+        PiecesCase{
+            "EscapeThenALateKanji", Charset::ShiftJis, {"\x1b", "\x8a\xbf"}, {kOther, text(U'漢')}},
+        PiecesCase{
+            "EscapeThenTheRestOfASequence", Charset::Utf8, {"\x1b", "[D3"}, {kLeft, text('3')}},
+        PiecesCase{"X10ReportAtColumn164ThenAKey",
+                   Charset::Utf8,
+                   {"\x1b[M \xc4\xa0", "3"},
+                   {kOther, text('3')}},
+        PiecesCase{"CutAnswerThenLeft", Charset::Utf8, {"\x1b]11;rgb:ff", "\x1b[D"}, {kLeft}},
+        PiecesCase{"AnswerSplitAcrossReads",
+                   Charset::Utf8,
+                   {"12\x1b]11;rgb:1e1e/", "1e1e/1e1e\x1b", "\\3"},
+                   {text('1'), text('2'), reply(']', "11;rgb:1e1e/1e1e/1e1e"), text('3')}},
+        // Past its bound a string is dropped, and the rest of it as it comes.
+        PiecesCase{"StringPastTheBound",
+                   Charset::Utf8,
+                   {"\x1b]2;" + kLongText, kLongText, "\x1b\\4"},
+                   {text('4')}},
+        // 8-bit controls, as bytes of their own in EUC-JP and as characters in UTF-8.
+        PiecesCase{"EightBitAnswersInEucJp",
+                   Charset::EucJp,
+                   {"\x9d"
+                    "11;rgb:0/0/0\x9c\x9b?62;22c\x9b"
+                    "D\xa3\xb2"},
+                   {reply(']', "11;rgb:0/0/0"), reply('[', "?62;22c"), kLeft, text(U'２')}},
+        PiecesCase{"EightBitAnswersInUtf8",
+                   Charset::Utf8,
+                   {"\xc2\x9d"
+                    "11;rgb:0/0/0\xc2\x9c\xc2\x9b?62;22c\xc2",
+                    "\x9b"
+                    "D\xc2\x8fP5"},
+                   {reply(']', "11;rgb:0/0/0"), reply('[', "?62;22c"), kLeft, Key{KeyKind::Help},
+                    text('5')}},
+        // There every byte of 0x80 to 0x9F leads a character.
+        PiecesCase{
+            "NoEightBitControlsInShiftJis", Charset::ShiftJis, {"\x9b\x44"}, {text(U'\u4fab')}}),
+    case_name);
+
+// A string that never ends is dropped once its time is up, and typing goes on.
+TEST(KeyDecoder, DropsAStringThatNeverEnds) {
+  KeyDecoder decoder;
+  decoder.append("\x1b]11;rgb:ffff/ff");
+  EXPECT_EQ(decoder.next(), std::nullopt);
+  EXPECT_TRUE(decoder.partial_sequence());
+  EXPECT_EQ(decoder.flush(), std::nullopt);
+  EXPECT_FALSE(decoder.partial());
+  decoder.append("7");
+  EXPECT_EQ(decoder.next(), text('7'));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "screen/locale.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // setenv, unsetenv
 
 #include <optional>
 #include <string>
+
+#include "tests/support/locale_guard.hpp"
 
 namespace {
 
@@ -34,13 +35,13 @@ TEST(TerminalLocale, CharsetFromTheEnvironment) {
       {"C.UTF-8", "ja_JP.eucJP", nullptr, Charset::Utf8},
       {nullptr, nullptr, "C", Charset::Utf8},
       {nullptr, nullptr, nullptr, Charset::Utf8},
+      // The winning one names no charset of ours: the later ones do not overrule it.
+      {"C", nullptr, "ja_JP.eucJP", Charset::Utf8},
+      {nullptr, "POSIX", "ja_JP.SJIS", Charset::Utf8},
   };
+  const test_support::LocaleGuard guard;
   const auto set = [](const char* name, const char* value) {
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
+    test_support::LocaleGuard::set(name, value ? std::optional<std::string>(value) : std::nullopt);
   };
   for (const Case& c : cases) {
     set("LC_ALL", c.lc_all);

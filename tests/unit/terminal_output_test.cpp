@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wchar.h>
+
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <random>
 #include <string>
@@ -10,9 +13,15 @@
 
 #include "encoding/sjis.hpp"
 #include "encoding/utf8.hpp"
+#include "main/program.hpp"
+#include "screen/backend.hpp"
 #include "screen/canvas.hpp"
 #include "screen/highlight.hpp"
+#include "screen/keys.hpp"
+#include "screen/screen.hpp"
 #include "terminal/terminfo.hpp"
+#include "tests/support/ecma48_terminal.hpp"
+#include "tests/support/locale_guard.hpp"
 
 namespace {
 
@@ -25,253 +34,101 @@ using textscreen::kRows;
 using textscreen::TerminalOutput;
 using textscreen::Terminfo;
 
-// A terminal that does what the ECMA-48 sequences the entries above use say, and notes what a
-// real one would do wrong by them: a scroll, a sequence it does not know, a move off screen.
-class Emulator {
- public:
-  Emulator(int cols, int rows, bool am, bool xenl)
-      : cols_(cols),
-        rows_(rows),
-        am_(am),
-        xenl_(xenl),
-        cells_(static_cast<std::size_t>(rows), std::vector<Cell>(static_cast<std::size_t>(cols))) {}
+using test_support::Ecma48Terminal;
 
-  struct Cell {
-    std::string text = " ";  // "" for the second column of a wide character
-    char look = '.';         // '.' plain, 'h' highlighted, 'r' reverse
-  };
-
-  void feed(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) i = step(bytes, i);
-  }
-  // A row as text, trailing blanks removed.
-  std::string row(int r) const {
-    std::string s;
-    for (const Cell& c : cells_[static_cast<std::size_t>(r)]) s += c.text;
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
-  std::string looks(int r) const {
-    std::string s;
-    for (const Cell& c : cells_[static_cast<std::size_t>(r)])
-      if (!c.text.empty()) s += c.look;
-    return s;
-  }
-  std::pair<int, int> cursor() const { return {x_, y_}; }
-  const std::string& fault() const { return fault_; }
-
- private:
-  std::size_t step(std::string_view b, std::size_t i) {
-    const char c = b[i];
-    if (c == '\x1b') return escape(b, i);
-    pending_ = pending_ && c != '\r' && c != '\b';
-    if (c == '\r')
-      x_ = 0;
-    else if (c == '\n')
-      down();
-    else if (c == '\b')
-      x_ = std::max(0, x_ - 1);
-    else if (c == '\a' || c == '\x0f') {
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      fault_ += "control byte; ";
-    } else {
-      char32_t cp = 0;
-      const std::size_t n = encoding::decode_utf8(b, i, cp);
-      if (n == 0) {
-        fault_ += "bad UTF-8; ";
-        return i + 1;
-      }
-      put(std::string(b.substr(i, n)), cp < 0x80 ? 1 : wcwidth(static_cast<wchar_t>(cp)));
-      return i + n;
-    }
-    return i + 1;
-  }
-  void down() {
-    if (y_ == rows_ - 1)
-      fault_ += "scrolled; ";
-    else
-      ++y_;
-  }
-  void put(const std::string& text, int width) {
-    if (pending_ || x_ + width > cols_) {
-      if (!am_) {
-        fault_ += "written past the edge; ";
-        return;
-      }
-      x_ = 0;
-      down();
-      pending_ = false;
-    }
-    auto& row = cells_[static_cast<std::size_t>(y_)];
-    row[static_cast<std::size_t>(x_)] = {text, look_};
-    if (width == 2) row[static_cast<std::size_t>(x_) + 1] = {"", look_};
-    x_ += width;
-    if (x_ == cols_ && am_ && autowrap_) {
-      if (xenl_) {
-        x_ = cols_ - 1;
-        pending_ = true;
-      } else {
-        x_ = 0;
-        down();
-      }
-    } else if (x_ == cols_) {
-      x_ = cols_ - 1;
-    }
-  }
-  std::size_t escape(std::string_view b, std::size_t i) {
-    if (i + 1 >= b.size()) return b.size();
-    const char k = b[i + 1];
-    if (k == '(') return i + 3;
-    if (k == '=' || k == '>') return i + 2;
-    if (k == 'M') {
-      if (y_ == 0)
-        fault_ += "scrolled back; ";
-      else
-        --y_;
-      return i + 2;
-    }
-    if (k == ']') {
-      std::size_t j = i + 2;
-      while (j < b.size() && b[j] != '\a' && !(b[j] == '\x1b' && j + 1 < b.size())) ++j;
-      return b[j] == '\a' ? j + 1 : j + 2;
-    }
-    if (k != '[') {
-      fault_ += "unknown escape; ";
-      return i + 2;
-    }
-    std::size_t j = i + 2;
-    std::string params;
-    while (j < b.size() && (b[j] < 0x40 || b[j] > 0x7E)) params += b[j++];
-    csi(params, b[j]);
-    return j + 1;
-  }
-  static std::vector<int> numbers(const std::string& p) {
-    std::vector<int> n;
-    std::size_t at = 0;
-    while (at <= p.size()) {
-      const std::size_t semi = std::min(p.find(';', at), p.size());
-      n.push_back(semi == at ? 0 : std::stoi(p.substr(at, semi - at)));
-      at = semi + 1;
-    }
-    return n;
-  }
-  void csi(const std::string& p, char final) {
-    if (!p.empty() && p[0] == '?') {
-      if (p == "?7" && final == 'l') autowrap_ = false;
-      if (p == "?7" && final == 'h') autowrap_ = true;
-      return;
-    }
-    const std::vector<int> n = numbers(p);
-    const int a = std::max(n[0], 1);
-    pending_ = pending_ && final == 'm';
-    switch (final) {
-      case 'H':
-        y_ = a - 1;
-        x_ = (n.size() > 1 ? std::max(n[1], 1) : 1) - 1;
-        break;
-      case 'd':
-        y_ = a - 1;
-        break;
-      case 'G':
-        x_ = a - 1;
-        break;
-      case 'C':
-        x_ += a;
-        break;
-      case 'D':
-        x_ -= a;
-        break;
-      case 'B':
-        y_ += a;
-        break;
-      case 'A':
-        y_ -= a;
-        break;
-      case 'K':
-        for (int x = x_; x < cols_; ++x)
-          cells_[static_cast<std::size_t>(y_)][static_cast<std::size_t>(x)] = {};
-        break;
-      case 'J':
-        for (auto& row : cells_) row.assign(row.size(), Cell{});
-        break;
-      case 'm':
-        for (std::size_t i = 0; i < n.size(); ++i) {
-          if (n[i] == 0 || n[i] == 39 || n[i] == 27 || n[i] == 22) look_ = '.';
-          if (n[i] == 1 || n[i] == 33 || n[i] == 35) look_ = 'h';
-          if (n[i] == 7) look_ = 'r';
-          if (n[i] == 38) {
-            look_ = 'h';
-            i += 2;
-          }
-        }
-        break;
-      case 't':
-        break;
-      default:
-        fault_ += std::string("unknown CSI ") + final + "; ";
-    }
-    if (x_ < 0 || x_ >= cols_ || y_ < 0 || y_ >= rows_) {
-      fault_ += "moved off the screen; ";
-      x_ = std::clamp(x_, 0, cols_ - 1);
-      y_ = std::clamp(y_, 0, rows_ - 1);
-    }
-  }
-
-  int cols_, rows_;
-  bool am_, xenl_;
-  bool autowrap_ = true;
-  std::vector<std::vector<Cell>> cells_;
-  int x_ = 0;
-  int y_ = 0;
-  bool pending_ = false;
-  char look_ = '.';
-  std::string fault_;
-};
+// The look the expected canvas gives the mark of a row cut short.
+constexpr std::uint8_t kCutMark = 0xFF;
 
 // What the canvas should look like on a terminal of cols columns: cut, and marked where cut;
 // without the last column where that cannot be written.
-std::string expected_row(const Canvas& c, int row, int cols, bool last_column_unwritable) {
+Canvas expected_view(const Canvas& c, int row, int cols, bool last_column_unwritable) {
   Canvas view = c;
   if (cols < kCols) {
     bool cut = false;
     for (int x = cols; x < kCols; ++x) cut = cut || c.at(x, row).byte != ' ';
     for (int x = cols; x < kCols; ++x) view.write(x, row, " ", kNormal);
-    if (cut) view.write(cols - 1, row, ">", 0xFF);
+    if (cut) view.write(cols - 1, row, ">", kCutMark);
   }
   if (last_column_unwritable && cols <= kCols) view.write(cols - 1, row, " ", kNormal);
-  return view.row_text(row);
+  return view;
 }
 
-std::string expected_looks(const Canvas& c, int row, int cols) {
+// How each column of the row should look, '?' where a blank may look either way: the
+// highlight where the canvas has it, plain elsewhere, and the mark of a row cut short reversed
+// alone.
+std::string expected_looks(const Canvas& view, int row, int cols) {
   std::string s;
   for (int x = 0; x < std::min(cols, kCols); ++x) {
-    const auto& cell = c.at(x, row);
-    if (cell.part == textscreen::Cell::Part::Trail) continue;
-    s += cell.colour == kHighlight ? 'h' : '.';
+    const auto& cell = view.at(x, row);
+    if (cell.colour == kCutMark) {
+      s += 'r';
+    } else if (cell.byte == ' ') {
+      s += '?';
+    } else {
+      s += cell.colour == kHighlight ? 'h' : '.';
+    }
   }
   return s;
+}
+
+bool looks_match(const std::string& shown, const std::string& want) {
+  if (shown.size() < want.size()) return false;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (want[i] != '?' && want[i] != shown[i]) return false;
+  return true;
+}
+
+const std::vector<std::string>& pieces() {
+  static const std::vector<std::string> kPieces = {"1",
+                                                   "2.0",
+                                                   "4.00",
+                                                   "123456789",
+                                                   " ",
+                                                   "   ",
+                                                   ".",
+                                                   encoding::sjis_from_utf8("２乗"),
+                                                   encoding::sjis_from_utf8("次の桁"),
+                                                   encoding::sjis_from_utf8("（Ｙ＝１）")};
+  return kPieces;
+}
+
+// Pieces written on a row from a random column on, as the program writes its texts.
+void scribble(Canvas& c, int row, std::mt19937& rng) {
+  int col = static_cast<int>(rng() % 12);
+  while (col < kCols && rng() % 8 != 0) {
+    const auto colour = rng() % 3 == 0 ? kHighlight : kNormal;
+    col = c.write(col, row, pieces()[rng() % pieces().size()], colour);
+  }
 }
 
 // Random screens of the kinds the program draws: digits, points, Japanese, blanks, the
 // highlight; rows of up to 81 columns.
 Canvas random_canvas(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {"1",
-                                                  "2.0",
-                                                  "4.00",
-                                                  "123456789",
-                                                  " ",
-                                                  "   ",
-                                                  ".",
-                                                  encoding::sjis_from_utf8("２乗"),
-                                                  encoding::sjis_from_utf8("次の桁"),
-                                                  encoding::sjis_from_utf8("（Ｙ＝１）")};
   Canvas c;
-  for (int row = 0; row < kRows; ++row) {
-    if (rng() % 3 == 0) continue;
-    int col = static_cast<int>(rng() % 12);
-    while (col < kCols && rng() % 8 != 0) {
-      const auto colour = rng() % 3 == 0 ? kHighlight : kNormal;
-      col = c.write(col, row, pieces[rng() % pieces.size()], colour);
-    }
+  for (int row = 0; row < kRows; ++row)
+    if (rng() % 3 != 0) scribble(c, row, rng);
+  return c;
+}
+
+// The next screen: a new one, or one of the two shown before, either as it was or changed
+// as a pass changes it: a few rows written over (at times with what they already hold), or
+// all the rows from one on blanked, as the table area is before a table.
+const Canvas& next_canvas(std::array<Canvas, 2>& kept, std::mt19937& rng) {
+  Canvas& c = kept[rng() % 2];
+  switch (rng() % 4) {
+    case 0:
+      c = random_canvas(rng);
+      break;
+    case 1:
+      for (int n = static_cast<int>(rng() % 4); n >= 0; --n)
+        scribble(c, static_cast<int>(rng() % kRows), rng);
+      break;
+    case 2:
+      for (int row = static_cast<int>(rng() % kRows); row < kRows; ++row)
+        c.write(0, row, std::string(kCols, ' '), kNormal);
+      break;
+    default:
+      break;
   }
   return c;
 }
@@ -287,8 +144,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.term << " " << c.cols <
 
 class WriterAgainstEmulator : public testing::TestWithParam<Case> {
  protected:
-  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+  void SetUp() override { ASSERT_TRUE(locale_.ok()); }
+
+ private:
+  test_support::LocaleGuard locale_{"C.UTF-8"};
 };
 
 // Screen after screen, what the terminal shows is the canvas, cell for cell and look for look,
@@ -305,22 +164,24 @@ TEST_P(WriterAgainstEmulator, EveryUpdateLeavesTheCanvasOnTheTerminal) {
   // never written: writing it would scroll the screen.
   const bool corner_unwritable = caps.am && !caps.xenl && caps.rmam.empty() && p.rows <= kRows;
   output.resize(p.cols, p.rows);
-  Emulator term(p.cols, p.rows, caps.am, caps.xenl);
+  Ecma48Terminal term(p.cols, p.rows, caps.am, caps.xenl);
   std::mt19937 rng(21);
-  for (int update = 0; update < 200; ++update) {
-    const Canvas canvas = random_canvas(rng);
+  std::array<Canvas, 2> kept;
+  for (int update = 0; update < 300; ++update) {
+    const Canvas& canvas = next_canvas(kept, rng);
     const std::pair cursor(static_cast<int>(rng() % 40), static_cast<int>(rng() % 2));
     std::string out;
     output.update(canvas, cursor, out);
     term.feed(out);
     ASSERT_EQ(term.fault(), "") << "update " << update;
     for (int row = 0; row < std::min(p.rows, kRows); ++row) {
-      ASSERT_EQ(term.row(row),
-                expected_row(canvas, row, p.cols, corner_unwritable && row == p.rows - 1))
-          << "update " << update << " row " << row;
-      const std::string want = expected_looks(canvas, row, p.cols);
-      ASSERT_EQ(term.looks(row).substr(0, want.size()).find_first_of('h') == std::string::npos,
-                want.find('h') == std::string::npos);
+      const Canvas view =
+          expected_view(canvas, row, p.cols, corner_unwritable && row == p.rows - 1);
+      ASSERT_EQ(term.row(row), view.row_text(row)) << "update " << update << " row " << row;
+      const std::string want = expected_looks(view, row, p.cols);
+      ASSERT_TRUE(looks_match(term.looks(row), want))
+          << "update " << update << " row " << row << "\n shown " << term.looks(row) << "\n wanted "
+          << want;
     }
     EXPECT_EQ(term.cursor(), cursor);
     std::string again;
@@ -363,6 +224,123 @@ TEST(WriterCharset, TextGoesOutInTheTerminalsEncoding) {
     output.update(canvas, std::pair(0, 1), out);
     EXPECT_NE(out.find(encoding::sjis_to_charset(sjis, charset)), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys in chunks, each as one paste, with what the terminal is sent for each screen shown and
+// each bell, as the terminal backend sends it; pass_start is where the last chunk's bytes
+// begin.
+class WriterBackend : public textscreen::Backend {
+ public:
+  WriterBackend(TerminalOutput& output, std::vector<std::string> chunks)
+      : output_(output), chunks_(std::move(chunks)) {}
+  textscreen::Key read_key(const Canvas& canvas, int col, int row) override {
+    for (;;) {
+      if (auto key = keys_.next()) return *key;
+      output_.update(canvas, std::pair(col, row), sent);
+      if (next_ == chunks_.size()) return textscreen::Key{textscreen::KeyKind::Closed};
+      pass_start = sent.size();
+      keys_.append(chunks_[next_++]);
+    }
+  }
+  void bell(const Canvas& canvas) override {
+    output_.update(canvas, std::nullopt, sent);
+    sent += '\a';
+  }
+  std::string sent;
+  std::size_t pass_start = 0;
+
+ private:
+  TerminalOutput& output_;
+  std::vector<std::string> chunks_;
+  std::size_t next_ = 0;
+  textscreen::KeyDecoder keys_;
+};
+
+// The pass of "2" after the table of an empty number: the ten rows of that table blanked by
+// one erase to the end of the screen, each candidate's row by one to the end of the row where
+// it is shorter than the last, and the highlight turned off by the shortest reset. The budget
+// is the fewest bytes an ideal writer needs for its screens (209 on 8 colours, 269 on 256)
+// and 5 % more; without the erases the pass takes over 90 bytes more.
+struct Budget {
+  const char* term;
+  std::size_t bytes;
+};
+
+void PrintTo(const Budget& b, std::ostream* os) { *os << b.term; }
+
+// One terminal type a test: each loads its own terminfo entry, once.
+class SteadyPass : public testing::TestWithParam<Budget> {};
+
+TEST_P(SteadyPass, StaysWithinItsBudget) {
+  const Budget& b = GetParam();
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load(b.term, error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8,
+                        textscreen::highlight_colour(caps.colors, true));
+  output.resize(80, 24);
+  WriterBackend backend(output, {"\r", "2\r"});
+  textscreen::Screen screen(backend);
+  squaring::Program program;
+  squaring::run(program, screen);
+  const std::string pass = backend.sent.substr(backend.pass_start);
+  ASSERT_EQ(std::count(pass.begin(), pass.end(), '\a'), 10);
+  EXPECT_LE(pass.size(), b.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(WriterBytes, SteadyPass,
+                         testing::Values(Budget{"xterm", 219}, Budget{"xterm-256color", 282}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Rows that become shorter while rows below them still show text: each is cut by an erase
+// to the end of the row, not by blanks written over it. 23 rows of 60 digits become 10
+// others, the last row staying as it is; the budget allows the move to each row, its text
+// and the erase, and no more than a few bytes besides.
+TEST(WriterBytes, RowsThatShortenAreErasedToTheirEnd) {
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load("xterm", error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8, Highlight{5});
+  output.resize(80, 24);
+  Canvas canvas;
+  for (int row = 0; row < kRows; ++row) canvas.write(0, row, std::string(60, '1'), kNormal);
+  std::string out;
+  output.update(canvas, std::pair(0, 0), out);
+  for (int row = 0; row < kRows - 1; ++row)
+    canvas.write(0, row, std::string(10, '2') + std::string(50, ' '), kNormal);
+  out.clear();
+  output.update(canvas, std::pair(0, 0), out);
+  const std::size_t per_row = 2 + 10 + caps.el.size();  // "\r\n", the digits, the erase
+  EXPECT_LE(out.size(), (kRows - 1) * per_row + 16);
+}
+
+// A new highlight colour is sent for every highlighted cell already shown, though the
+// canvas has not changed since it was drawn.
+TEST(WriterBytes, AChangedHighlightIsSentForRowsAlreadyShown) {
+  Terminfo caps;
+  std::string error;
+  ASSERT_TRUE(caps.load("xterm", error)) << error;
+  TerminalOutput output(caps, encoding::Charset::Utf8, Highlight{5});
+  output.resize(80, 24);
+  Canvas canvas;
+  canvas.write(0, 5, "4.00", kHighlight);
+  canvas.write(0, 6, "2.0", kNormal);
+  std::string out;
+  output.update(canvas, std::pair(0, 0), out);
+  output.set_highlight(Highlight{3});
+  out.clear();
+  output.update(canvas, std::pair(0, 0), out);
+  EXPECT_NE(out.find("\x1b[33m4.00"), std::string::npos) << out;
+  EXPECT_EQ(out.find("2.0"), std::string::npos) << "the plain row is left alone";
 }
 
 }  // namespace

@@ -8,12 +8,13 @@
 
 #include "encoding/sjis.hpp"
 #include "screen/widths.hpp"
+#include "tests/support/locale_guard.hpp"
 
 namespace {
 
 TEST(WidthsGlibc, EveryCp932CharacterTakesTheColumnsWcwidthGives) {
-  const std::string before = std::setlocale(LC_CTYPE, nullptr);
-  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  const test_support::LocaleGuard locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
   int checked = 0;
   int differ = 0;
   auto check = [&](const std::string& code) {
@@ -30,7 +31,6 @@ TEST(WidthsGlibc, EveryCp932CharacterTakesTheColumnsWcwidthGives) {
     for (int second = 0; second < 0x100; ++second)
       check(std::string{static_cast<char>(first), static_cast<char>(second)});
   }
-  std::setlocale(LC_CTYPE, before.c_str());
   EXPECT_EQ(differ, 0);
   // The two-byte codes were decoded too, the user-defined rows' 1880 among them.
   EXPECT_GT(checked, 9000);

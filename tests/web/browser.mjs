@@ -255,7 +255,7 @@ export async function outside(page) {
     const frame = frameBox.getBoundingClientRect();
     const rowsBox = [...document.querySelectorAll('.xterm-rows > div')];
     const last = rowsBox[rowsBox.length - 1].getBoundingClientRect();
-    const smallest = window.squaringAid.fontSize() <= 12;
+    const smallest = window.squaringAid.fontSize() <= window.squaringAid.minFontSize;
     const inside = (edge, frameEdge) => (smallest ? Math.min(edge, frameEdge) : edge);
     const bottom = inside(Math.max(screen.bottom, last.bottom), frame.bottom);
     const right = inside(screen.right, frame.right);

@@ -164,10 +164,11 @@ test('Ctrl+V pastes what was copied, typed as if typed', async (t) => {
   await page.close();
 });
 
+// roomy: the window has room for type larger than the page's smallest, which the fit takes.
 const VIEWPORTS = [
-  { name: '1366x768', width: 1366, height: 768 },
-  { name: '1920x1080', width: 1920, height: 1080 },
-  { name: '800x600', width: 800, height: 600 },
+  { name: '1366x768', width: 1366, height: 768, roomy: true },
+  { name: '1920x1080', width: 1920, height: 1080, roomy: true },
+  { name: '800x600', width: 800, height: 600, roomy: true },
   { name: 'phone-upright', width: 390, height: 844, mobile: true },
   { name: 'phone-on-its-side', width: 844, height: 390, mobile: true },
 ];
@@ -179,7 +180,11 @@ for (const view of VIEWPORTS) {
       await enter(page, '1.4');
       await waitForRow(page, 23, table('1.4')[19]);
       assert.equal(await outside(page), '');
-      assert.ok(await page.evaluate(() => window.squaringAid.fontSize()) >= 11);
+      const [size, least] = await page.evaluate(
+        () => [window.squaringAid.fontSize(), window.squaringAid.minFontSize]);
+      assert.ok(least >= 11, `the page's smallest type is ${least} px`);
+      if (view.roomy) assert.ok(size > least, `type ${size} px where the window has room for more`);
+      else assert.ok(size >= least, `type ${size} px`);
       await page.waitFor(() => !document.querySelector('#screen.flash'));
       await screenshot(page, `${view.name}-${scheme}`);
       await page.close();

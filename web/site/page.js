@@ -123,6 +123,7 @@
         (_, x) => (line.getCell(x).isFgDefault() ? -1 : line.getCell(x).getFgColor()));
     },
     fontSize: () => term.options.fontSize,
+    minFontSize: MIN_FONT,  // the smallest type the fit goes down to
     focus: () => term.focus(),
     cursor: () => [term.buffer.active.cursorX, term.buffer.active.cursorY],
   };
