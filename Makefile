@@ -46,10 +46,16 @@ run:
 	./$(BUILD)/squaring-aid
 
 # The native tests first, so that they run where the npm registry cannot be reached; then the
-# page, even when a native test failed. Fails when either part did, saying which.
+# page, even when a native test failed. Fails when either part did, saying which, and when
+# anything new is in the home or the temporary folder afterwards. Each part's tests run in a
+# home, temporary folder and XDG folders of their own (scripts/isolated). The packages come
+# first, so that what installing them makes (systemd makes /root/.ssh) is not counted; each
+# part installs what it needs again, and says so when it cannot.
 test: PRESET = default
 test:
-	@native=0; web=0; windows=0; \
+	@$(DEPS) test web windows || true; \
+	scripts/leftovers snapshot $(BUILD)/leftovers-before.txt; \
+	native=0; web=0; windows=0; left=0; \
 	$(MAKE) --no-print-directory test-native PRESET=$(PRESET) || native=1; \
 	$(MAKE) --no-print-directory test-web || web=1; \
 	$(MAKE) --no-print-directory test-windows || windows=1; \
@@ -57,24 +63,26 @@ test:
 	((web == 0)) || echo "make test: the page's tests failed; its build needs the npm registry" \
 	  "(npm ci), emscripten and chromium" >&2; \
 	((windows == 0)) || echo "make test: the Windows program's tests under wine failed" >&2; \
-	exit $$((native || web || windows))
+	scripts/leftovers compare $(BUILD)/leftovers-before.txt || left=1; \
+	exit $$((native || web || windows || left))
 
 test-native: PRESET = default
 test-native:
 	$(call prepare,test)
 	$(call build)
-	ctest --preset $(PRESET) -j $(JOBS)
+	scripts/isolated $(BUILD)/test-env ctest --preset $(PRESET) -j $(JOBS)
 
 test-web: web
-	ctest --preset $(WEB_PRESET) -j $(JOBS)
+	scripts/isolated build-$(WEB_PRESET)/test-env ctest --preset $(WEB_PRESET) -j $(JOBS)
 
 test-asan: PRESET = asan
 test-asan:
 	$(call prepare,test-asan)
 	$(call build)
-	ctest --preset $(PRESET) -j $(JOBS)
+	scripts/isolated $(BUILD)/test-env ctest --preset $(PRESET) -j $(JOBS)
 
-# The README's commands on a minimal Debian 12 made from scratch (needs root).
+# The README's commands on minimal Debian 12 and 13 made from scratch (needs root);
+# DEBIAN=bookworm or DEBIAN=trixie tries one.
 test-debian:
 	$(DEPS) test-debian
 	scripts/test-debian
@@ -135,11 +143,12 @@ TIDY_WASM_SOURCES = web/main.cpp web/page_backend.cpp
 TIDY_WASM_FLAGS = -std=c++20 --target=wasm32-unknown-emscripten \
   --sysroot=/usr/share/emscripten/cache/sysroot -I .
 SHELL_SCRIPTS = .ci/run scripts/install-deps scripts/check-layers scripts/test-debian scripts/make-icons \
-  scripts/look windows/wine-run windows/clang-tidy-windows tests/e2e/leftovers.sh \
-  $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh) tests/layers/check_layers_test.sh
+  scripts/isolated scripts/leftovers scripts/look windows/wine-run windows/clang-tidy-windows \
+  tests/e2e/leftovers.sh tests/layers/check_layers_test.sh \
+  $(wildcard tests/package/*.sh) $(wildcard tests/windows/*.sh)
 lint: PRESET = default
 lint: lint-deps node_modules/.package-lock.json
-	$(configure) >/dev/null
+	cmake --preset $(PRESET) >/dev/null # afresh, so that the compile commands tidy reads are today's
 	scripts/check-layers
 	shellcheck $(SHELL_SCRIPTS)
 	npm run --silent lint
@@ -150,9 +159,10 @@ lint: lint-deps node_modules/.package-lock.json
 	  --inline-suppr --suppress=missingIncludeSystem -I . $(SOURCES)
 
 # The page: the program compiled with Debian's emscripten into build-web/site, with xterm.js
-# from npm (package-lock.json); `npm ci` reinstalls node_modules only when the lockfile changes.
+# from npm (package-lock.json); `npm ci` reinstalls node_modules only when the lockfile changes,
+# with npm's cache in this checkout rather than the home.
 node_modules/.package-lock.json: package.json package-lock.json
-	npm ci --prefer-offline --no-audit --no-fund
+	npm ci --prefer-offline --no-audit --no-fund --cache build-npm-cache
 
 web: web-deps node_modules/.package-lock.json
 	test -f build-$(WEB_PRESET)/CMakeCache.txt || cmake --preset $(WEB_PRESET)
@@ -174,14 +184,14 @@ bench-web: web
 	node bench/web_bench.mjs
 
 # The Windows console program, cross-built with mingw-w64: build-windows/squaring-aid.exe, its
-# zip and its installer. Its tests run under wine, in a wine prefix kept in build-windows/;
-# the prefix's wine server is ended afterwards.
+# zip and its installer. The build (which lists the unit tests under wine) and the tests run
+# in a wine prefix made in build-windows/ and removed afterwards, with the prefix's server.
 windows:
 	$(DEPS) windows
 	test -f build-$(WINDOWS_PRESET)/CMakeCache.txt || cmake --preset $(WINDOWS_PRESET)
-	cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
+	scripts/isolated --wine build-$(WINDOWS_PRESET)/wineprefix build-$(WINDOWS_PRESET)/build-env \
+	  cmake --build --preset $(WINDOWS_PRESET) -j $(JOBS)
 
 test-windows: windows
-	ctest --preset $(WINDOWS_PRESET) -j $(JOBS); status=$$?; \
-	  WINEPREFIX=$(CURDIR)/build-$(WINDOWS_PRESET)/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; \
-	  exit $$status
+	scripts/isolated --wine build-$(WINDOWS_PRESET)/wineprefix build-$(WINDOWS_PRESET)/test-env \
+	  ctest --preset $(WINDOWS_PRESET) -j $(JOBS)

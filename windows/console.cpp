@@ -86,7 +86,7 @@ void restore_locked(Held& h) {
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
-// Ctrl-C (from another program: typed, it comes as a key), Ctrl-Break, the window closed, the
+// Ctrl-C (typed, or from another program), Ctrl-Break, the window closed, the
 // user logging off: the console is put back, and the process ends as Windows would end it.
 BOOL WINAPI on_console_event(DWORD /*event*/) { end_interrupted(); }
 
@@ -200,8 +200,10 @@ struct Console::Impl {
         SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                      DISABLE_NEWLINE_AUTO_RETURN) != 0;
     if (!escapes) SetConsoleMode(h.buffer, ENABLE_PROCESSED_OUTPUT);
-    // Keys one by one and resizes, nothing echoed; Ctrl-C comes as a key, read in order.
-    if (SetConsoleMode(s.in, ENABLE_WINDOW_INPUT) == 0 ||
+    // Keys one by one and resizes, nothing echoed. Ctrl-C is left to the console, which makes
+    // a console event of it: wine 10's console drops a typed Ctrl-C when it is to come as a
+    // key, where Windows and older wines give it either way.
+    if (SetConsoleMode(s.in, ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT) == 0 ||
         SetConsoleActiveScreenBuffer(h.buffer) == 0) {
       error = "cannot take over the console: " + describe(GetLastError());
       restore_locked(h);

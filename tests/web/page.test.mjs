@@ -353,10 +353,12 @@ test('a screenshot after a pass, kept with the test results', async () => {
   await page.close();
 });
 
-test('the first screen is in the emulator by the time the page has loaded', async () => {
+test('the first screen is in the emulator soon after the page has loaded', async () => {
   const page = await browser.newPage();
   await page.goto(browser.url);
-  assert.equal((await rows(page))[0], PROMPT);
+  // The program starts once the WebAssembly is compiled, which a busy machine delays past
+  // the load event: the screen is waited for, up to a bound that says what it found.
+  await waitForRow(page, 0, PROMPT, 30000);
   await page.waitFor(() => window.squaringAid.painted > 0);
   await screenshot(page, 'at-load');
   await page.close();

@@ -117,8 +117,7 @@ status=$(wait_for_status)
 echo "Ctrl-C: status $status (STATUS_CONTROL_C_EXIT), the screen put back"
 
 # Ctrl-C from outside comes through the console's handler, as Ctrl-Break and a closed window
-# do: wine turns SIGINT into CTRL_C_EVENT. (Wine's console makes one of a typed Ctrl-C too,
-# where Windows, with processed input off, gives the program the key.)
+# do: wine turns SIGINT into CTRL_C_EVENT, and its console makes one of a typed Ctrl-C.
 start
 wait_for_row 0 "$prompt"
 program=$(pgrep -P "$("${tmux[@]}" display -p -t smoke '#{pane_pid}')")
