@@ -291,7 +291,7 @@ Key Plain::read_key(const Canvas& canvas, int /*col*/, int /*row*/) {
       d.kept.clear();
     }
   }
-  const Key key = next_key();
+  Key key = next_key();
   if (key.kind == KeyKind::Enter || key.kind == KeyKind::Closed) wait_begins_ = true;
   return key;
 }
@@ -299,7 +299,7 @@ Key Plain::read_key(const Canvas& canvas, int /*col*/, int /*row*/) {
 Key Plain::read_answer(const Canvas& /*canvas*/, int /*col*/, int /*row*/) {
   show_rows();
   drop_rest_of_line();
-  const Key key = next_key();
+  Key key = next_key();
   if (key.kind != KeyKind::Closed) drop_rest_of_line();
   wait_begins_ = true;
   return key;
