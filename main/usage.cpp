@@ -3,8 +3,6 @@
 namespace squaring {
 namespace {
 
-constexpr std::string_view kUsageLine = "squaring-aid [--help | --version]";
-
 // The keys of every system, in the columns the platforms' own keys line up with.
 constexpr std::string_view kKeysJa[] = {
     "  数字や . を入力して Enter   数の末尾に付け加え、候補の表を表示する",
@@ -42,15 +40,16 @@ void add_all(std::string& out, const Lines& lines, std::string_view line_end) {
 }  // namespace
 
 std::string usage_text(const UsagePlatform& platform, std::string_view line_end) {
+  const std::string usage_line = "squaring-aid " + std::string(platform.options);
   std::string out;
-  add(out, "使い方: " + std::string(kUsageLine), line_end);
+  add(out, "使い方: " + usage_line, line_end);
   add_all(out, platform.about_ja, line_end);
   add_all(out, kKeysJa, line_end);
   add_all(out, platform.keys_ja, line_end);
   add_all(out, kNotesJa, line_end);
   add_all(out, platform.more_ja, line_end);
   add(out, "", line_end);
-  add(out, "Usage: " + std::string(kUsageLine), line_end);
+  add(out, "Usage: " + usage_line, line_end);
   add_all(out, platform.about_en, line_end);
   add_all(out, kKeysEn, line_end);
   add_all(out, platform.keys_en, line_end);

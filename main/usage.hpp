@@ -17,6 +17,8 @@ struct UsagePlatform {
   std::vector<std::string_view> about_en;
   std::vector<std::string_view> keys_en;
   std::vector<std::string_view> more_en;
+  // The options in the usage line; a platform may have one more of its own.
+  std::string_view options = "[--help | --version]";
 };
 
 // The usage in UTF-8, each line ended by line_end.

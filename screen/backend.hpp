@@ -25,6 +25,12 @@ class Backend {
   virtual Key read_key_without_cursor(const Canvas& canvas, int col, int row) {
     return read_key(canvas, col, row);
   }
+  // The same as read_key, for a key that is a whole answer on its own (the quit prompt's). A
+  // backend that is handed whole lines takes it from a line of its own; the others read the
+  // next key.
+  virtual Key read_answer(const Canvas& canvas, int col, int row) {
+    return read_key(canvas, col, row);
+  }
   // Shows the canvas, then rings the bell.
   virtual void bell(const Canvas& canvas) = 0;
   // A key was refused. A backend that can be flooded with keys may ring fewer bells than keys,

@@ -40,9 +40,16 @@ void Screen::PsPRINTend() {
 }
 
 Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
-  for (;;) {
-    Key key = backend_.read_key(canvas, col, row);
-    if (key.kind != KeyKind::Help || help == nullptr) return key;
+  return without_help(backend_.read_key(canvas, col, row), canvas, col, row, false);
+}
+
+Key Screen::KeysWithHelp::read_answer(const Canvas& canvas, int col, int row) {
+  return without_help(backend_.read_answer(canvas, col, row), canvas, col, row, true);
+}
+
+Key Screen::KeysWithHelp::without_help(Key key, const Canvas& canvas, int col, int row,
+                                       bool answer) {
+  while (key.kind == KeyKind::Help && help != nullptr) {
     const std::vector<std::string>& lines_of_help = help();
     if (lines_of_help.empty()) return key;
     // The page in the middle of the screen, its first line highlighted as a title. No cursor
@@ -57,7 +64,9 @@ Key Screen::KeysWithHelp::read_key(const Canvas& canvas, int col, int row) {
     // Any key goes back, and only goes back; the input ending is passed on.
     if (backend_.read_key_without_cursor(page, 0, top + lines - 1).kind == KeyKind::Closed)
       return Key{KeyKind::Closed};
+    key = answer ? backend_.read_answer(canvas, col, row) : backend_.read_key(canvas, col, row);
   }
+  return key;
 }
 
 std::optional<TypedLine> Screen::PsLINE_INPUT() {
@@ -67,7 +76,7 @@ std::optional<TypedLine> Screen::PsLINE_INPUT() {
 }
 
 std::optional<std::string> Screen::PfINPUT241() {
-  const Key key = keys_.read_key(canvas_, col_, row_);
+  const Key key = keys_.read_answer(canvas_, col_, row_);
   switch (key.kind) {
     case KeyKind::Closed:
       return std::nullopt;

@@ -64,6 +64,7 @@ class Screen {
     Key read_key_without_cursor(const Canvas& canvas, int col, int row) override {
       return backend_.read_key_without_cursor(canvas, col, row);
     }
+    Key read_answer(const Canvas& canvas, int col, int row) override;
     void bell(const Canvas& canvas) override { backend_.bell(canvas); }
     void refuse(const Canvas& canvas) override { backend_.refuse(canvas); }
     void drew(int row) override { backend_.drew(row); }
@@ -71,6 +72,9 @@ class Screen {
     HelpLines help = nullptr;
 
    private:
+    // The help page for as long as it is asked for by key, then the key that is not that.
+    Key without_help(Key key, const Canvas& canvas, int col, int row, bool answer);
+
     Backend& backend_;
   };
 

@@ -19,13 +19,18 @@ std::string usage() {
             "付けた 10 個の候補と、その正確な２乗を表示します。"},
        .keys_ja = {},
        .more_ja = {"1 で終了すると、求めた数を端末に 1 行で残します。",
+                   "--plain で、またはパイプやファイルとの間では、画面を描かずに 1 行ずつ",
+                   "読み書きします（スクリーンリーダー向け）。",
                    "詳しくは man -L ja squaring-aid を見てください。"},
        .about_en =
            {"Works out square roots digit by digit in a terminal: for each digit 0 to 9 it",
             "shows the number typed so far with that digit appended, and its exact square."},
        .keys_en = {},
        .more_en = {"Ended by 1, it leaves the number worked out on the terminal, on one line.",
-                   "For more, see man squaring-aid."}},
+                   "With --plain, and from or into a pipe or a file, it reads and writes line by",
+                   "line instead of drawing a screen (for screen readers).",
+                   "For more, see man squaring-aid."},
+       .options = "[--plain | --help | --version]"},
       "\n");
 }
 
@@ -41,12 +46,14 @@ int print(std::string_view text) {
 
 }  // namespace
 
-std::optional<int> handle_options(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  const std::string_view arg = argv[1];
+std::optional<int> handle_options(int argc, char** argv, bool& plain) {
+  plain = argc >= 2 && std::string_view(argv[1]) == "--plain";
+  const int first = plain ? 2 : 1;
+  if (argc <= first) return std::nullopt;
+  const std::string_view arg = argv[first];
   if (arg == "--help" || arg == "-h") return print(usage());
   if (arg == "--version" || arg == "-V") return print(kVersion);
-  std::fprintf(stderr, "squaring-aid: unknown option '%s'\n", argv[1]);
+  std::fprintf(stderr, "squaring-aid: unknown option '%s'\n", argv[first]);
   std::fprintf(stderr, "Try 'squaring-aid --help' for more information.\n");
   return 2;
 }

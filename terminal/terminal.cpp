@@ -15,10 +15,10 @@
 #include <utility>
 
 #include "screen/highlight.hpp"
+#include "screen/locale.hpp"
 #include "screen/refusal_bell.hpp"
 #include "screen/size_notice.hpp"
 #include "terminal/background.hpp"
-#include "terminal/locale.hpp"
 #include "terminal/mode.hpp"
 #include "terminal/sequences.hpp"
 #include "terminal/signals.hpp"
@@ -41,11 +41,14 @@ constexpr std::chrono::milliseconds kEscapeDelay{1000};
 constexpr std::size_t kLongestHeldOutput = std::size_t{64} * 1024;
 
 // Whether the program can run here at all, found out before anything touches the terminal.
-bool check_environment(std::string& error) {
+bool check_environment(std::string& error, Terminal::Refusal& refusal) {
+  refusal = Terminal::Refusal::NoScreen;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output must be a terminal";
+    refusal = Terminal::Refusal::NotATerminal;
   } else if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_WRONLY) {
     error = "standard input is not open for reading";
+    refusal = Terminal::Refusal::Failed;
   } else if (const char* term = std::getenv("TERM"); term == nullptr || *term == '\0') {
     error = "TERM is not set, so the terminal type is unknown";
   } else {
@@ -95,10 +98,13 @@ struct Terminal::Impl {
   Impl& operator=(const Impl&) = delete;
   ~Impl() { end(); }
 
-  bool start(std::string& error) {
+  // The terminal type's entry; false for one that cannot draw the screen.
+  bool load(std::string& error) {
     const char* term_env = std::getenv("TERM");  // set, as check_environment() found
-    const std::string term = term_env != nullptr ? term_env : "";
-    if (!caps.load(term, error)) return false;
+    return caps.load(term_env != nullptr ? term_env : "", error);
+  }
+
+  bool start(std::string& error) {
     // Until the terminal has said anything of its background.
     const Highlight highlight =
         no_colour_asked() ? std::nullopt : highlight_colour(caps.colors, std::nullopt);
@@ -373,10 +379,13 @@ Terminal::Terminal(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Terminal::~Terminal() = default;
 
-std::unique_ptr<Terminal> Terminal::open(std::string& error) {
-  if (!check_environment(error) || !signals::install(error)) return nullptr;
+std::unique_ptr<Terminal> Terminal::open(std::string& error, Refusal& refusal) {
+  if (!check_environment(error, refusal)) return nullptr;
   auto impl = std::make_unique<Impl>(terminal_charset());
-  if (!impl->start(error)) return nullptr;
+  if (!impl->load(error)) return nullptr;
+  // From here on the signals are the program's, so nothing else may fall back to another way.
+  refusal = Refusal::Failed;
+  if (!signals::install(error) || !impl->start(error)) return nullptr;
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 

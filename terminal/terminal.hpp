@@ -23,10 +23,15 @@ namespace textscreen {
 
 class Terminal : public Backend {
  public:
-  // Starts the terminal, or returns nullptr with the reason in error, having written nothing
-  // to the terminal: when standard input or output is not a terminal, when standard input
-  // cannot be read, or when the terminal type is unknown or cannot move the cursor.
-  static std::unique_ptr<Terminal> open(std::string& error);
+  // Why open() gave no terminal.
+  enum class Refusal {
+    NotATerminal,  // standard input or output is not a terminal
+    NoScreen,      // a terminal whose type is not set, not known, or cannot move the cursor
+    Failed,        // standard input cannot be read, or the terminal could not be taken over
+  };
+  // Starts the terminal, or returns nullptr with the reason in error and its kind in refusal,
+  // having written nothing to the terminal and changed nothing of the process.
+  static std::unique_ptr<Terminal> open(std::string& error, Refusal& refusal);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -76,7 +76,7 @@ struct Case {
   std::string err;         // all of standard error
 };
 
-const std::string kUsageStart = "使い方: squaring-aid [--help | --version]\n";
+const std::string kUsageStart = "使い方: squaring-aid [--plain | --help | --version]\n";
 const std::string kVersion = "squaring-aid " SQUARING_VERSION "\n";
 const std::string kHint = "Try 'squaring-aid --help' for more information.\n";
 
@@ -100,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HelpBeforeAnUnknownOne", {"--help", "--bogus"}, 0, kUsageStart, ""},
         Case{"Version", {"--version"}, 0, kVersion, ""}, Case{"V", {"-V"}, 0, kVersion, ""},
         Case{"UnknownLong", {"--bogus"}, 2, "", "squaring-aid: unknown option '--bogus'\n" + kHint},
+        Case{"UnknownAfterPlain",
+             {"--plain", "--bogus"},
+             2,
+             "",
+             "squaring-aid: unknown option '--bogus'\n" + kHint},
         Case{"UnknownShort", {"-x"}, 2, "", "squaring-aid: unknown option '-x'\n" + kHint},
         Case{"NotAnOption", {"2"}, 2, "", "squaring-aid: unknown option '2'\n" + kHint},
         Case{"Empty", {""}, 2, "", "squaring-aid: unknown option ''\n" + kHint},

@@ -156,21 +156,13 @@ TEST_P(Refused, OneLineOnStandardErrorAndStatusOne) {
   EXPECT_TRUE(e2e::terminal_is_sane(t)) << t.stty_after();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Refused,
-    testing::Values(RefusalCase{"StdinFromDevNull", "LC_ALL=C.UTF-8", "", "< /dev/null",
-                                "standard input and output must be a terminal"},
-                    RefusalCase{"StdinFromAPipe", "LC_ALL=C.UTF-8", "echo 2 |", "",
-                                "standard input and output must be a terminal"},
-                    RefusalCase{"StdinWriteOnly", "LC_ALL=C.UTF-8", "", "0>/dev/tty",
-                                "standard input is not open for reading"},
-                    RefusalCase{"TermUnset", "-u TERM LC_ALL=C.UTF-8", "", "",
-                                "TERM is not set, so the terminal type is unknown"},
-                    RefusalCase{"TermUnknown", "TERM=no-such-terminal LC_ALL=C.UTF-8", "", "",
-                                "terminal type 'no-such-terminal' is unknown or cannot be used"},
-                    RefusalCase{"TermDumb", "TERM=dumb LC_ALL=C.UTF-8", "", "",
-                                "terminal type 'dumb' cannot move the cursor"}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, Refused,
+                         // Where standard input is no terminal, or TERM cannot draw the screen, the
+                         // program runs line by line instead (plain_test.cpp).
+                         testing::Values(RefusalCase{"StdinWriteOnly", "LC_ALL=C.UTF-8", "",
+                                                     "0>/dev/tty",
+                                                     "standard input is not open for reading"}),
+                         case_name);
 
 TEST(Locale, PlainCFallsBackToUtf8) {
   Options options;

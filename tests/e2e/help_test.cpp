@@ -76,7 +76,9 @@ TEST_P(HelpScreen, ComesAndGoesLeavingTheScreenAsItWas) {
   // However small the terminal, the way back is in sight, and no cursor is shown on the page.
   ASSERT_TRUE(t.wait_for([&](const e2e::Screen& s) { return shows(s, kHelpLast); },
                          "the help page's last line"));
-  if (c.rows >= 24) EXPECT_TRUE(shows(t.screen(), kHelpTitle));
+  if (c.rows >= 24) {
+    EXPECT_TRUE(shows(t.screen(), kHelpTitle));
+  }
   EXPECT_FALSE(t.cursor_shown());
   t.keys("9");  // only goes back: neither starts over nor is typed
   ASSERT_TRUE(t.wait_for(

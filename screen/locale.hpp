@@ -1,4 +1,5 @@
-// Which charset the user's terminal speaks, as the environment's locale says.
+// Which charset the user's terminal speaks, as the environment's locale says: what the
+// terminal backend draws in and the line-by-line one writes and reads in.
 #pragma once
 
 #include <string_view>

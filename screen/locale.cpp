@@ -1,4 +1,4 @@
-#include "terminal/locale.hpp"
+#include "screen/locale.hpp"
 
 #include <langinfo.h>
 
