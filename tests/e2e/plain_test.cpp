@@ -43,6 +43,8 @@ std::string trimmed(const std::string& row) {
 
 const std::string kPromptLine = trimmed(kPrompt) + "\n";
 const std::string kQuitLine = trimmed(kQuit) + "\n";
+// The prompt as the first screen has it, and again after 9: with the line that names the keys.
+const std::string kFirstScreen = kPromptLine + trimmed(kHint) + "\n";
 const std::string kTooLongLine = trimmed(kTooLong) + "\n";
 
 // What a pass over number writes at the wait after it: the prompt, the number, the progress
@@ -164,7 +166,7 @@ TEST_P(FromAPipe, WritesEachWaitsRowsAndEndsWithTheNumber) {
   EXPECT_EQ(r.status, 0);
 }
 
-const std::string kThreeTables = kPromptLine + pass("1.") + pass("1.4") + pass("1.41") + "1.41\n";
+const std::string kThreeTables = kFirstScreen + pass("1.") + pass("1.4") + pass("1.41") + "1.41\n";
 const std::string kSevens(40, '7');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,30 +175,30 @@ INSTANTIATE_TEST_SUITE_P(
         PipeCase{"ThreeTables", "1.\n4\n1\n", kThreeTables},
         PipeCase{"CrLf", "1.\r\n4\r\n1\r\n", kThreeTables},
         PipeCase{"LastLineWithoutItsNewline", "1.\n4\n1", kThreeTables},
-        PipeCase{"NoInputAtAll", "", kPromptLine},
+        PipeCase{"NoInputAtAll", "", kFirstScreen},
         PipeCase{"EmptyLineDrawsTheTableAgain", "3\n\n",
-                 kPromptLine + pass("3") + pass("3") + "3\n"},
-        PipeCase{"DeleteThenEnd", "12\n-\n", kPromptLine + pass("12") + kPromptLine + "1\n1\n"},
-        PipeCase{"QuitWithOne", "5\n*\n1\n", kPromptLine + pass("5") + kQuitLine + "5\n"},
+                 kFirstScreen + pass("3") + pass("3") + "3\n"},
+        PipeCase{"DeleteThenEnd", "12\n-\n", kFirstScreen + pass("12") + kPromptLine + "1\n1\n"},
+        PipeCase{"QuitWithOne", "5\n*\n1\n", kFirstScreen + pass("5") + kQuitLine + "5\n"},
         PipeCase{"EndOfInputAtTheQuitPrompt", "5\n*\n",
-                 kPromptLine + pass("5") + kQuitLine + "5\n"},
+                 kFirstScreen + pass("5") + kQuitLine + "5\n"},
         PipeCase{"StartAgainWithNine", "5\n*\n9\n7\n",
-                 kPromptLine + pass("5") + kQuitLine + kPromptLine + pass("7") + "7\n"},
+                 kFirstScreen + pass("5") + kQuitLine + kFirstScreen + pass("7") + "7\n"},
         // Only the first character of an answer's line counts; the rest of it is dropped.
         PipeCase{"AnswerIsTheLinesFirstCharacter", "5\n*\n91\n3\n",
-                 kPromptLine + pass("5") + kQuitLine + kPromptLine + pass("3") + "3\n"},
+                 kFirstScreen + pass("5") + kQuitLine + kFirstScreen + pass("3") + "3\n"},
         PipeCase{"OtherAnswerIsIgnored", "5\n*\nx1\n\n1\n",
-                 kPromptLine + pass("5") + kQuitLine + "5\n"},
+                 kFirstScreen + pass("5") + kQuitLine + "5\n"},
         PipeCase{"TooLongThenAnyKeyThenOne", kSevens + "\n9\n1\n",
-                 kPromptLine + kTooLongLine + kQuitLine + kSevens + "\n"},
+                 kFirstScreen + kTooLongLine + kQuitLine + kSevens + "\n"},
         PipeCase{"NulDoesNotCutALine", std::string("1\0002\n", 4),
-                 kPromptLine + pass("12") + "12\n"},
+                 kFirstScreen + pass("12") + "12\n"},
         PipeCase{"ByteOfNoCharacterIsDropped",
                  "\xff"
                  "3\n",
-                 kPromptLine + pass("3") + "3\n"},
+                 kFirstScreen + pass("3") + "3\n"},
         PipeCase{"EditingKeysAsTheLineEditorReadsThem", "19\b2\n",
-                 kPromptLine + pass("12") + "12\n"}),
+                 kFirstScreen + pass("12") + "12\n"}),
     case_name);
 
 TEST(Pipe, FiveHundredPassesPutTheQuitPromptBelowTheLastSquare) {
@@ -213,7 +215,7 @@ TEST(Pipe, FiveHundredPassesPutTheQuitPromptBelowTheLastSquare) {
 TEST(Pipe, LongLineInBoundedMemory) {
   const std::string mebibyte(1 << 20, '7');
   const Finished r = run(mebibyte, {"LC_ALL=C.UTF-8"}, {}, Stdin::Pipe, 0, 1024);
-  EXPECT_EQ(r.out, kPromptLine + kTooLongLine + std::string(80, '7') + "\n");
+  EXPECT_EQ(r.out, kFirstScreen + kTooLongLine + std::string(80, '7') + "\n");
   EXPECT_EQ(r.status, 0);
   // Beside a run of one short line, whatever the build's own needs (a sanitizer's are large).
   const Finished short_line = run("7");
@@ -234,7 +236,7 @@ TEST_P(Encoding, ReadsAndWritesTheLocalesCharset) {
     return encoding::sjis_to_charset(encoding::sjis_from_utf8(utf8), c.charset);
   };
   const Finished r = run(in("２\n*\n１\n"), {"LC_ALL=" + c.locale});
-  EXPECT_EQ(r.out, in(kPromptLine + pass("２") + kQuitLine + "２\n"));
+  EXPECT_EQ(r.out, in(kFirstScreen + pass("２") + kQuitLine + "２\n"));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -300,12 +302,12 @@ TEST(Differential, PipedSquaresEqualGmps) {
     }
   }
   std::string input;
-  std::string expected = kPromptLine;
+  std::string expected = kFirstScreen;
   for (const std::string& n : numbers) {
     input += n + "\n*\n9\n";
     expected += pass(n);
     expected += kQuitLine;
-    expected += kPromptLine;
+    expected += kFirstScreen;
   }
   std::printf("seed %u (SQUARING_SEED=%u repeats it), %zu numbers, %zu squares\n", seed, seed,
               numbers.size(), numbers.size() * 10);
@@ -348,6 +350,7 @@ TEST_P(OnATerminal, WorksLineByLine) {
     ASSERT_TRUE(t.wait_for_row(row++, "squaring-aid: " + c.notice));
   }
   ASSERT_TRUE(t.wait_for_row(row++, trimmed(kPrompt)));
+  ASSERT_TRUE(t.wait_for_row(row++, trimmed(kHint)));
   t.enter("1.");
   ++row;  // the line as the terminal echoes it
   constexpr int kPassLines = 23;
@@ -392,9 +395,10 @@ TEST_P(PlainColours, HighlightOnlyWhereAsked) {
   options.redirect = "--plain";
   e2e::Tmux t(options);
   ASSERT_TRUE(t.wait_for_row(0, trimmed(kPrompt)));
+  ASSERT_TRUE(t.wait_for_row(1, trimmed(kHint)));
   t.start_recording();
   t.enter("2");
-  ASSERT_TRUE(t.wait_for_row(24, "8.41"));
+  ASSERT_TRUE(t.wait_for_row(25, "8.41"));
   const std::string got = t.recorded();
   EXPECT_EQ(got.find("\x1b[") != std::string::npos, GetParam().coloured) << got;
   EXPECT_EQ(e2e::count_bells(got), 10);
