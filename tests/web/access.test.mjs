@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { PROMPT, enter, openPage, outside, screenshot, siteDir, start, table, waitForRow }
+import { HINT, PROMPT, enter, openPage, outside, screenshot, siteDir, start, table, waitForRow }
   from './browser.mjs';
 
 let browser;
@@ -345,7 +345,7 @@ test('the live region says that the program has ended, in Japanese and English',
 test('the start screen read out once, without its English in a Japanese voice', async () => {
   const page = await openPage(browser);
   await page.waitFor(() => document.getElementById('spoken').children.length > 0);
-  assert.deepEqual(await spoken(page), [['', PROMPT.trim()]]);
+  assert.deepEqual(await spoken(page), [['', PROMPT.trim()], ['en', HINT.trim()]]);
   // The page's own English lines all carry their language.
   const unmarked = await page.evaluate(() => {
     const found = [];

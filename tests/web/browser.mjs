@@ -23,6 +23,10 @@ export const artifactDir = process.env.ARTIFACT_DIR ??
 export const engine = process.env.ENGINE ?? 'chromium';
 // The program's first row, the prompt, as the page shows it.
 export const PROMPT = '          ２乗する数(39桁まで)を入力して下さい。(終了＝[*] １桁削除＝[-]）';
+// The line that names the keys, on the first screen only (and again after 9).
+export const HINT = '          F1 or Ctrl-G: help    * then Enter: quit';
+// The first screen: the prompt, an empty number and the line that names the keys.
+export const FIRST_SCREEN = [PROMPT, '', '', HINT, ...Array(20).fill('')];
 
 function executable(name, setting) {
   const path = process.env[setting] ?? execFileSync('sh', ['-c', `command -v ${name} || true`],

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { PROMPT, enter, openPage as open, outside, rows, screenshot, start, table, waitForRow }
+import { FIRST_SCREEN, PROMPT, enter, openPage as open, outside, rows, screenshot, start, table, waitForRow }
   from './browser.mjs';
 
 const PROGRESS = '          次の桁を加え、結果を出力します。';
@@ -24,9 +24,9 @@ const openPage = (options, site = browser) => open(site, options);
 
 const bells = (page) => page.evaluate(() => window.squaringAid.bells);
 
-test('the start screen is the prompt alone', async () => {
+test('the start screen is the prompt and the line that names the keys', async () => {
   const page = await openPage();
-  assert.deepEqual(await rows(page), [PROMPT, ...Array(23).fill('')]);
+  assert.deepEqual(await rows(page), FIRST_SCREEN);
   await page.close();
 });
 
@@ -76,7 +76,7 @@ test('* then 9 starts again with an empty number', async () => {
   await waitForRow(page, 23, QUIT);
   await page.type('y9');
   await waitForRow(page, 23, '');
-  assert.deepEqual(await rows(page), [PROMPT, ...Array(23).fill('')]);
+  assert.deepEqual(await rows(page), FIRST_SCREEN);
   await page.close();
 });
 

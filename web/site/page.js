@@ -238,7 +238,8 @@
     const line = document.createElement('p');
     const english = (piece) => /[A-Za-z]/.test(piece) && !/[^\x20-\x7e]/.test(piece);
     const pieces = text.trim().split(/( {2,})/);
-    if (pieces.length === 1 && english(pieces[0])) line.lang = 'en';
+    // A row all of whose words are English, however they are spaced, is English whole.
+    if (pieces.some(english) && pieces.every((piece) => !piece.trim() || english(piece))) line.lang = 'en';
     else {
       line.append(...pieces.map((piece) => {
         if (!english(piece)) return piece;
