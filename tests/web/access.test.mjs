@@ -336,7 +336,8 @@ test('the live region says that the program has ended, in Japanese and English',
   await waitForRow(page, 23, '     終了しますか。（Ｙ＝１，はじめに＝９）　　　　');
   await page.type('1');
   await page.waitFor(() => window.squaringAid.ended);
-  await page.waitFor(() => document.getElementById('spoken').children.length === 2);
+  // The quit prompt's announcement has two lines as well: wait for the end's own words.
+  await page.waitFor(() => document.getElementById('spoken').textContent.includes('The program has ended.'));
   assert.deepEqual(await spoken(page),
     [['', 'プログラムは終了しました。'], ['en', 'The program has ended.']]);
   await page.close();
