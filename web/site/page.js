@@ -261,6 +261,9 @@
   // square. A key typed into the line only echoes it, which the reader says itself.
   function announce() {
     hook.looked += 1;
+    // Once the program has ended, that is what is said: a screen painted late must not say
+    // itself over it.
+    if (hook.ended) return;
     const now = hook.rows();
     const typedKeys = typedSince;
     typedSince = '';
