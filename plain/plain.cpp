@@ -252,11 +252,15 @@ bool Plain::fill() {
 
 Key Plain::next_key() {
   for (;;) {
+    // Nothing is drawn that could be redrawn, and nothing is asked that could be answered.
+    const auto typed = [](const Key& key) {
+      return key.kind != KeyKind::Redraw && key.kind != KeyKind::Reply;
+    };
     while (auto key = keys_.next())
-      if (key->kind != KeyKind::Redraw) return *key;  // nothing is drawn that could be redrawn
+      if (typed(*key)) return *key;
     if (line_complete_ || (at_eof_ && line_open_)) {
       if (auto key = keys_.flush()) {
-        if (key->kind != KeyKind::Redraw) return *key;
+        if (typed(*key)) return *key;
         continue;
       }
       // A last line without its "\n" ends here all the same.

@@ -80,6 +80,14 @@ class KeyDecoder {
     std::optional<Key> key = next();
     return key ? key : flush();
   }
+  // The same, for a backend that asks the terminal nothing: an answer is no key, so it is
+  // passed over.
+  std::optional<Key> next_typed_or_flush() {
+    for (;;) {
+      std::optional<Key> key = next_or_flush();
+      if (!key || key->kind != KeyKind::Reply) return key;
+    }
+  }
 
  private:
   std::optional<Key> take(bool complete);

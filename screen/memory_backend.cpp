@@ -7,9 +7,8 @@ namespace textscreen {
 Key MemoryBackend::read_key(const Canvas& /*canvas*/, int col, int row) {
   events_.push_back({Event::Kind::Wait, row, col});
   for (;;) {
-    const std::optional<Key> key = keys_.next_or_flush();
+    const std::optional<Key> key = keys_.next_typed_or_flush();
     if (!key) return Key{KeyKind::Closed};
-    if (key->kind == KeyKind::Reply) continue;  // a terminal's answer is no key
     if (key->kind != KeyKind::Redraw) return *key;
     events_.push_back({Event::Kind::Redraw});
   }

@@ -46,12 +46,10 @@ textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col,
   send(output_.update(canvas, std::pair{col, row}));
   for (;;) {
     // Each piece the page hands over is whole keys: a lone Escape, say, need not wait for more.
-    const std::optional<textscreen::Key> key = keys_.next_or_flush();
+    const std::optional<textscreen::Key> key = keys_.next_typed_or_flush();
     if (key && key->kind == textscreen::KeyKind::Redraw) {
       output_.forget();  // Ctrl-L: every row is sent again
       send(output_.update(canvas, std::pair{col, row}));
-    } else if (key && key->kind == textscreen::KeyKind::Reply) {
-      continue;  // an answer of xterm.js's own is no key
     } else if (key) {
       return *key;
     } else {

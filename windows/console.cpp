@@ -297,12 +297,11 @@ struct Console::Impl {
     for (bool up_to_date = false;;) {
       // Each key record is a whole key, so a key begun is all there is of it: a lone Escape
       // need not wait for more.
-      std::optional<textscreen::Key> key = keys.next_or_flush();
+      std::optional<textscreen::Key> key = keys.next_typed_or_flush();
       if (key && key->kind == textscreen::KeyKind::Redraw) {
         repaint();
         continue;
       }
-      if (key && key->kind == textscreen::KeyKind::Reply) continue;  // no key
       if (key) return *key;
       // Keys already waiting are all taken before the console is brought up to date, so a
       // paste is drawn once, and its refused keys ring one bell.

@@ -187,6 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first character of an answer's line counts; the rest of it is dropped.
         PipeCase{"AnswerIsTheLinesFirstCharacter", "5\n*\n91\n3\n",
                  kFirstScreen + pass("5") + kQuitLine + kFirstScreen + pass("3") + "3\n"},
+        // A terminal's answer in the input is no key: the 9 after it answers.
+        PipeCase{"AnAnswerIsNoKey",
+                 "5\n*\n\x1b]11;rgb:ffff/ffff/ffff\x07"
+                 "9\n3\n",
+                 kFirstScreen + pass("5") + kQuitLine + kFirstScreen + pass("3") + "3\n"},
         PipeCase{"OtherAnswerIsIgnored", "5\n*\nx1\n\n1\n",
                  kFirstScreen + pass("5") + kQuitLine + "5\n"},
         PipeCase{"TooLongThenAnyKeyThenOne", kSevens + "\n9\n1\n",
