@@ -31,10 +31,8 @@ std::string usable(const char* cap) {
 Plain::Style terminal_style() {
   Plain::Style style;
   style.sounds_bell = true;
-  const char* no_colour = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  if ((no_colour != nullptr && *no_colour != '\0') || term == nullptr || *term == '\0')
-    return style;
+  if (no_colour_asked() || term == nullptr || *term == '\0') return style;
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != 0) return style;
   const std::string off = usable(tigetstr("sgr0"));

@@ -1,6 +1,7 @@
 #include "screen/highlight.hpp"
 
 #include <array>
+#include <cstdlib>
 
 namespace textscreen {
 namespace {
@@ -54,6 +55,11 @@ Rgb xterm_colour(int n) {
 
 bool is_dark(double red, double green, double blue) {
   return 0.299 * red + 0.587 * green + 0.114 * blue < 0.5;
+}
+
+bool no_colour_asked() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0';
 }
 
 }  // namespace textscreen

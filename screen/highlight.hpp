@@ -31,4 +31,7 @@ Rgb xterm_colour(int n);
 // terminals' "is this a dark theme" tests weigh it; red, green and blue from 0 to 1.
 bool is_dark(double red, double green, double blue);
 
+// Whether NO_COLOR is set and not empty: then the highlight is bold, whatever the colours.
+bool no_colour_asked();
+
 }  // namespace textscreen

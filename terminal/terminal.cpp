@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "screen/highlight.hpp"
@@ -63,12 +64,6 @@ std::pair<int, int> terminal_size() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     return {size.ws_col, size.ws_row};
   return {kNeededCols, kNeededRows};
-}
-
-// Set and not empty, NO_COLOR asks for no colour at all.
-bool no_colour_asked() {
-  const char* no_colour = std::getenv("NO_COLOR");
-  return no_colour != nullptr && *no_colour != '\0';
 }
 
 }  // namespace
@@ -230,8 +225,11 @@ struct Terminal::Impl {
   }
 
   void ring_refusal() {
-    if (refusals.ring(RefusalBell::Clock::now())) out += caps.bel.empty() ? "\a" : caps.bel;
+    if (refusals.ring(RefusalBell::Clock::now())) out += bel();
   }
+
+  // The terminal's bell, BEL itself where its entry names none.
+  std::string_view bel() const { return caps.bel.empty() ? std::string_view("\a") : caps.bel; }
 
   // The terminal can send no more. A hangup is also a SIGHUP, which may come a moment before
   // or after the hangup is seen here; it ends the program the same way whichever comes first.
@@ -250,7 +248,7 @@ struct Terminal::Impl {
     canvas = &shown;
     take_signals();
     output->update(shown, std::nullopt, out);
-    out += caps.bel.empty() ? "\a" : caps.bel;
+    out += bel();
     if (out.size() >= kLongestHeldOutput) flush();
   }
 
