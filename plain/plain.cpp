@@ -279,13 +279,14 @@ void Plain::drop_rest_of_line() {
   kept_ = 0;
 }
 
-Key Plain::read_key(const Canvas& canvas, int /*col*/, int /*row*/) {
-  if (&canvas != canvas_) {
-    // The help page: shown at once, and gone back from at once, since no key of a line can
-    // be spared to dismiss it.
-    show_page(canvas);
-    return Key{KeyKind::Other};
-  }
+// A screen that is only read, the help page: written out at once, and gone back from at once,
+// since no key of a line can be spared to dismiss it.
+Key Plain::read_key_without_cursor(const Canvas& canvas, int /*col*/, int /*row*/) {
+  show_page(canvas);
+  return Key{KeyKind::Other};
+}
+
+Key Plain::read_key(const Canvas& /*canvas*/, int /*col*/, int /*row*/) {
   if (wait_begins_) {
     show_rows();
     wait_begins_ = false;

@@ -52,6 +52,7 @@ class Plain : public Backend {
   void watch(const Canvas& canvas) { canvas_ = &canvas; }
 
   Key read_key(const Canvas& canvas, int col, int row) override;
+  Key read_key_without_cursor(const Canvas& canvas, int col, int row) override;
   Key read_answer(const Canvas& canvas, int col, int row) override;
   void bell(const Canvas& canvas) override;
   void refuse(const Canvas& canvas) override;

@@ -124,7 +124,8 @@ TEST_F(PlainBackend, HelpPageIsWrittenAndLeftAtOnce) {
   make();
   Canvas page;
   page.write(0, 10, "help", textscreen::kHighlight);
-  EXPECT_EQ(plain_->read_key(page, 0, 10).kind, KeyKind::Other);  // no input read for it
+  EXPECT_EQ(plain_->read_key_without_cursor(page, 0, 10).kind,
+            KeyKind::Other);  // no input read for it
   type("\n");
   EXPECT_EQ(key().kind, KeyKind::Enter);
   EXPECT_EQ(written(), "help\n");
