@@ -28,9 +28,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPasses = 10000;
 constexpr int kRounds = 7;
 // Lines a pass writes (prompt, number, progress, ten candidates and their squares), those of
-// the quit prompt and the prompt after "*" and "9", and at the end the number.
+// the first screen (the prompt and the line that names the keys), those of the quit prompt and
+// the first screen again after "*" and "9", and at the end the number.
 constexpr long kLinesAPass = 23;
-constexpr long kLinesBetween = 2;
+constexpr long kFirstScreenLines = 2;
+constexpr long kLinesBetween = 1 + kFirstScreenLines;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "plain_bench: %s\n", what.c_str());
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
   }
   theirs << "quit\n";
   theirs.close();
-  const long expected_lines = 1 + kPasses * kLinesAPass + quits * kLinesBetween + 1;
+  const long expected_lines = kFirstScreenLines + kPasses * kLinesAPass + quits * kLinesBetween + 1;
 
   std::vector<double> our_ms;
   std::vector<double> bc_ms;
