@@ -12,6 +12,8 @@
 // one pass as well.
 //
 // speed_bench [PROGRAM]: another build of the program can be measured in the same way.
+// speed_bench --start PROGRAM...: only the start, of each program given beside the others, in
+// more rounds; for telling apart builds that differ in what they do before the first screen.
 #include <sched.h>
 #include <unistd.h>
 
@@ -297,7 +299,47 @@ void print_row(const std::string& what, double ours,
 
 }  // namespace
 
+// The start alone: each program given, bc -q, /bin/true and the floor, interleaved.
+int start_only(const std::vector<std::string>& programs, const std::string& prompt) {
+  constexpr int kStartRounds = 301;
+  const auto prompt_shown = [&prompt](const std::string& s) {
+    return s.find(prompt) != std::string::npos;
+  };
+  std::vector<std::vector<double>> ours(programs.size());
+  std::vector<double> bc;
+  std::vector<double> floor;
+  std::vector<double> floor_terminfo;
+  std::vector<double> true_ms;
+  for (int round = 0; round < kStartRounds; ++round) {
+    for (std::size_t i = 0; i < programs.size(); ++i)
+      ours[i].push_back(startup({programs[i]}, prompt_shown));
+    bc.push_back(startup({"bc", "-q"}, [](const std::string& s) { return !s.empty(); }));
+    true_ms.push_back(whole_process({"/bin/true"}, "/dev/null"));
+    floor.push_back(startup({START_FLOOR, prompt}, prompt_shown));
+    floor_terminfo.push_back(startup({START_FLOOR, prompt, "terminfo"}, prompt_shown));
+  }
+  std::printf("Start to the first screen (medians of %d rounds); goal: at most 0.7 x bc -q:\n",
+              kStartRounds);
+  const double floor_terminfo_ms = bench::median(floor_terminfo);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    const double ms = bench::median(ours[i]);
+    print_row(programs[i], ms, {{"bc -q", bench::median(bc)}});
+    std::printf("  %-20s ours - the floor after setupterm = %.3f ms\n", "", ms - floor_terminfo_ms);
+  }
+  std::printf(
+      "  %-20s /bin/true %.3f ms; the floor: the prompt written %.3f ms, after setupterm"
+      " %.3f ms\n",
+      "", bench::median(true_ms), bench::median(floor), floor_terminfo_ms);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--start") {
+    std::vector<std::string> programs(argv + 2, argv + argc);
+    if (programs.empty()) programs.emplace_back(SQUARING_AID);
+    pin_to_two_cores();
+    return start_only(programs, encoding::sjis_to_utf8(squaring::prompt_text()));
+  }
   const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
   if (!on_path("bc")) fail("bc is not installed; it is what the program is measured against");
   pin_to_two_cores();
