@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -117,18 +118,39 @@ bool handle(int sig, bool keep_ignored, std::string& error) {
   return true;
 }
 
-// Every signal to be handled, blocked while the handlers go in, as the mask was before; the
-// mask as it was afterwards, less the handled ones, whatever it held: a mask inherited with
-// some of them blocked would keep resizes, Ctrl-C and TERM from ever reaching the program.
 bool set_mask(int how, const sigset_t& set, sigset_t* before, std::string& error) {
   if (sigprocmask(how, &set, before) == 0) return true;
   error = std::string("cannot set the signal mask: ") + std::strerror(errno);
   return false;
 }
 
+// The signals a fault of the program's own raises. They get their handlers first: one of them
+// blocked would not wait, but end the process at once, the terminal still in the program's mode.
+constexpr std::array<int, 5> kFaults = {SIGILL, SIGBUS, SIGFPE, SIGSEGV, SIGABRT};
+
+bool is_fault(int sig) { return std::find(kFaults.begin(), kFaults.end(), sig) != kFaults.end(); }
+
+// Every other signal to be handled.
+sigset_t not_faults() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : ending_signals())
+    if (!is_fault(sig)) sigaddset(&set, sig);
+  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&set, sig);
+  return set;
+}
+
+bool g_prepared = false;
+bool g_installed = false;
+// The mask as it was before prepare(), to which install() returns less the handled signals,
+// whatever it held: a mask inherited with some of them blocked would keep resizes, Ctrl-C and
+// TERM from ever reaching the program.
+sigset_t g_mask_before;
+
 }  // namespace
 
-bool install(std::string& error) {
+bool prepare(std::string& error) {
+  if (g_prepared) return true;
   stack_t stack{};
   stack.ss_sp = g_handler_stack.data();
   stack.ss_size = g_handler_stack.size();
@@ -140,20 +162,38 @@ bool install(std::string& error) {
     error = std::string("cannot make a pipe for signals: ") + std::strerror(errno);
     return false;
   }
-  std::vector<int> ending = ending_signals();
-  sigset_t all;
-  sigemptyset(&all);
-  for (int sig : ending) sigaddset(&all, sig);
-  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&all, sig);
-  sigset_t before;
-  if (!set_mask(SIG_BLOCK, all, &before, error)) return false;
+  // The faults too while their handlers go in, so that one sent between the two calls that
+  // leave an ignored one ignored is dropped with the ignoring.
+  sigset_t all = not_faults();
+  for (int sig : kFaults) sigaddset(&all, sig);
+  if (!set_mask(SIG_BLOCK, all, &g_mask_before, error)) return false;
   bool ok = true;
-  for (std::size_t i = 0; i < ending.size() && ok; ++i) ok = handle(ending[i], true, error);
+  for (std::size_t i = 0; i < kFaults.size() && ok; ++i) ok = handle(kFaults[i], true, error);
+  sigset_t mask = g_mask_before;
+  for (int sig : kFaults)
+    if (g_handled[static_cast<std::size_t>(sig)]) sigdelset(&mask, sig);
+  sigset_t rest = not_faults();
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sigismember(&rest, sig) == 1) sigaddset(&mask, sig);
+  if (!set_mask(SIG_SETMASK, mask, nullptr, error) || !ok) return false;
+  g_prepared = true;
+  return true;
+}
+
+bool install(std::string& error) {
+  if (g_installed) return true;
+  if (!prepare(error)) return false;
+  bool ok = true;
+  for (int sig : ending_signals())
+    if (ok && !is_fault(sig)) ok = handle(sig, true, error);
   ok = ok && handle(SIGWINCH, false, error) && handle(SIGCONT, false, error) &&
        handle(SIGTSTP, true, error);
+  sigset_t mask = g_mask_before;
   for (int sig = 1; sig < NSIG; ++sig)
-    if (g_handled[static_cast<std::size_t>(sig)]) sigdelset(&before, sig);
-  return set_mask(SIG_SETMASK, before, nullptr, error) && ok;
+    if (g_handled[static_cast<std::size_t>(sig)]) sigdelset(&mask, sig);
+  if (!set_mask(SIG_SETMASK, mask, nullptr, error) || !ok) return false;
+  g_installed = true;
+  return true;
 }
 
 bool handled(int sig) { return sig > 0 && sig < NSIG && g_handled[static_cast<std::size_t>(sig)]; }

@@ -87,6 +87,8 @@ struct Terminal::Impl {
   RefusalBell refusals;                             // the bell for refused keys
   std::optional<Clock::time_point> sequence_began;  // the first byte of the sequence waited for
   bool hiding = false;                              // the cursor is hidden while a key is awaited
+  bool handling_all = false;  // every signal has its handler, not only the faults
+  std::string signals_error;  // why they could not all be given one
 
   explicit Impl(encoding::Charset terminal_charset) : charset(terminal_charset), keys(charset) {}
   Impl(const Impl&) = delete;
@@ -160,6 +162,10 @@ struct Terminal::Impl {
     cursor = {col, row};
     canvas = &shown;
     for (bool up_to_date = false;;) {
+      if (!signals_error.empty()) {
+        closed_reason = signals_error;
+        return Key{KeyKind::Closed};
+      }
       take_signals();  // a signal is not kept waiting behind keys typed ahead
       if (auto key = next_key()) return *key;
       if (!up_to_date) {
@@ -347,6 +353,9 @@ struct Terminal::Impl {
       note_signals();
     });
     out.clear();
+    // The rest of the handlers only once the first screen is out, which needs none of them.
+    if (!handling_all && !signals::install(signals_error)) return;
+    handling_all = true;
   }
 
   // Waits until the terminal has bytes or a signal came; timeout_ms < 0 waits for ever.
@@ -383,7 +392,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string& error, Refusal& refusal) {
   if (!impl->load(error)) return nullptr;
   // From here on the signals are the program's, so nothing else may fall back to another way.
   refusal = Refusal::Failed;
-  if (!signals::install(error) || !impl->start(error)) return nullptr;
+  if (!signals::prepare(error) || !impl->start(error)) return nullptr;
   return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 
