@@ -24,10 +24,9 @@ void install() {
 
 // A handler that returned from a fault of the program's own would meet it again for ever; the
 // alarm ends the child then, and fails the test.
+bool killed_by_the_fault(int status) { return WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM; }
+
 TEST(SignalsDeathTest, AFaultOfTheProgramsOwnStillEndsIt) {
-  const auto killed_by_the_fault = [](int status) {
-    return WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM;
-  };
   EXPECT_EXIT(
       {
         install();
@@ -124,6 +123,45 @@ TEST(SignalsDeathTest, AnEndingSignalIsKeptWhenThePipeIsFull) {
         std::exit(caught.resized && caught.ending == SIGTERM ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Between prepare() and install() the terminal may already be the program's: a signal sent
+// then must wait for the handlers, not end the program with the terminal left as it was set;
+// a fault must still give the terminal back at once.
+TEST(SignalsDeathTest, ASignalBeforeTheHandlersWaitsForThem) {
+  EXPECT_EXIT(
+      {
+        for (int sig : {SIGINT, SIGTERM, SIGWINCH, SIGUSR1}) signal(sig, SIG_DFL);
+        std::string error;
+        if (!textscreen::signals::prepare(error)) std::abort();
+        kill(getpid(), SIGWINCH);
+        kill(getpid(), SIGTERM);  // would end the child here if it were not held back
+        const bool held = textscreen::signals::take().ending == 0;
+        install();
+        const textscreen::signals::Caught caught = textscreen::signals::take();
+        std::exit(held && caught.resized && caught.ending == SIGTERM ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+void say_restored() {
+  constexpr char kRestored[] = "restored\n";
+  ssize_t ignored = write(STDERR_FILENO, kRestored, sizeof kRestored - 1);
+  (void)ignored;
+}
+
+TEST(SignalsDeathTest, AFaultBeforeTheOtherHandlersStillRestores) {
+  EXPECT_EXIT(
+      {
+        std::string error;
+        if (!textscreen::signals::prepare(error)) std::abort();
+        textscreen::signals::on_fault(say_restored);
+        signal(SIGALRM, SIG_DFL);
+        alarm(5);
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile char*>(page) = 1;
+      },
+      killed_by_the_fault, "restored");
 }
 
 // Started with the signals it handles blocked, as a careless parent may leave them.
