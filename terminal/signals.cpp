@@ -158,10 +158,6 @@ bool prepare(std::string& error) {
     error = std::string("cannot give the signal handlers a stack: ") + std::strerror(errno);
     return false;
   }
-  if (g_pipe[0] < 0 && pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = std::string("cannot make a pipe for signals: ") + std::strerror(errno);
-    return false;
-  }
   // The faults too while their handlers go in, so that one sent between the two calls that
   // leave an ignored one ignored is dropped with the ignoring.
   sigset_t all = not_faults();
@@ -183,6 +179,11 @@ bool prepare(std::string& error) {
 bool install(std::string& error) {
   if (g_installed) return true;
   if (!prepare(error)) return false;
+  // Only now: no signal but a fault's can come before, and a fault needs no pipe.
+  if (g_pipe[0] < 0 && pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe for signals: ") + std::strerror(errno);
+    return false;
+  }
   bool ok = true;
   for (int sig : ending_signals())
     if (ok && !is_fault(sig)) ok = handle(sig, true, error);

@@ -27,18 +27,18 @@ struct Caught {
   int ending = 0;          // the first signal that ends the process, 0 when none came
 };
 
-// The handlers of faults, the pipe, and every other signal to be handled blocked: enough for
+// The handlers of faults, and every other signal to be handled blocked: enough for
 // the terminal to be taken over and the first screen written, since a signal sent meanwhile
 // waits for install() and then comes to its handler, which gives the terminal back. False,
 // with the reason in error, when the pipe or one of the handlers cannot be set up.
 bool prepare(std::string& error);
-// The handlers of the rest, after prepare() if it has not been called, and their signals
-// unblocked; false, with the reason in error, when one cannot be set up.
+// The pipe and the handlers of the rest, after prepare() if it has not been called, and their
+// signals unblocked; false, with the reason in error, when one cannot be set up.
 bool install(std::string& error);
 // Whether sig has the program's handler: false before its handler goes in, and for an ending signal that
 // was ignored at the start.
 bool handled(int sig);
-// The pipe's end to poll for signals.
+// The pipe's end to poll for signals; -1, which poll() passes over, before install().
 int pipe_fd();
 // What came since the last call.
 Caught take();
