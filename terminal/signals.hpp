@@ -35,8 +35,8 @@ bool prepare(std::string& error);
 // The pipe and the handlers of the rest, after prepare() if it has not been called, and their
 // signals unblocked; false, with the reason in error, when one cannot be set up.
 bool install(std::string& error);
-// Whether sig has the program's handler: false before its handler goes in, and for an ending signal that
-// was ignored at the start.
+// Whether sig has the program's handler: false before its handler goes in, and for an ending signal
+// that was ignored at the start.
 bool handled(int sig);
 // The pipe's end to poll for signals; -1, which poll() passes over, before install().
 int pipe_fd();
