@@ -14,7 +14,10 @@
 // speed_bench [PROGRAM]: another build of the program can be measured in the same way.
 // speed_bench --start PROGRAM...: only the start, of each program given beside the others, in
 // more rounds; for telling apart builds that differ in what they do before the first screen.
+// speed_bench --start-cold PROGRAM...: the same, with the caches filled with other memory
+// before each start, as the passes and bc's work leave them in the whole benchmark.
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,11 +312,33 @@ void print_row(const std::string& what, double ours,
 
 }  // namespace
 
-// The start alone: each program given, bc -q, /bin/true and the floor, interleaved.
-int start_only(const std::vector<std::string>& programs, const std::string& prompt) {
+// The start alone: each program given, bc -q, /bin/true and the floor, interleaved; when
+// cold, each started after this process has written over more memory than the caches hold.
+int start_only(const std::vector<std::string>& programs, const std::string& prompt, bool cold) {
   constexpr int kStartRounds = 301;
+  // In a child of its own: memory of this process's would make every fork after it slower.
+  const auto evict = [cold] {
+    if (!cold) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<unsigned char> other(std::size_t{48} << 20);
+      for (std::size_t i = 0; i < other.size(); i += 64) ++other[i];
+      _exit(other[64] == 1 ? 0 : 1);
+    }
+    if (pid > 0) waitpid(pid, nullptr, 0);
+  };
   const auto prompt_shown = [&prompt](const std::string& s) {
     return s.find(prompt) != std::string::npos;
+  };
+  const auto start_one = [&evict](const std::vector<std::string>& argv,
+                                  const std::function<bool(const std::string&)>& shown) {
+    evict();
+    return startup(argv, shown);
+  };
+  const auto run_one = [&evict](const std::vector<std::string>& argv,
+                                const std::string& stdin_path) {
+    evict();
+    return whole_process(argv, stdin_path);
   };
   std::vector<std::vector<double>> ours(programs.size());
   std::vector<double> bc;
@@ -322,14 +347,14 @@ int start_only(const std::vector<std::string>& programs, const std::string& prom
   std::vector<double> true_ms;
   for (int round = 0; round < kStartRounds; ++round) {
     for (std::size_t i = 0; i < programs.size(); ++i)
-      ours[i].push_back(startup({programs[i]}, prompt_shown));
-    bc.push_back(startup({"bc", "-q"}, [](const std::string& s) { return !s.empty(); }));
-    true_ms.push_back(whole_process({"/bin/true"}, "/dev/null"));
-    floor.push_back(startup({START_FLOOR, prompt}, prompt_shown));
-    floor_terminfo.push_back(startup({START_FLOOR, prompt, "terminfo"}, prompt_shown));
+      ours[i].push_back(start_one({programs[i]}, prompt_shown));
+    bc.push_back(start_one({"bc", "-q"}, [](const std::string& s) { return !s.empty(); }));
+    true_ms.push_back(run_one({"/bin/true"}, "/dev/null"));
+    floor.push_back(start_one({START_FLOOR, prompt}, prompt_shown));
+    floor_terminfo.push_back(start_one({START_FLOOR, prompt, "terminfo"}, prompt_shown));
   }
-  std::printf("Start to the first screen (medians of %d rounds); goal: at most 0.7 x bc -q:\n",
-              kStartRounds);
+  std::printf("Start to the first screen (medians of %d rounds%s); goal: at most 0.7 x bc -q:\n",
+              kStartRounds, cold ? ", caches filled before each" : "");
   const double floor_terminfo_ms = bench::median(floor_terminfo);
   for (std::size_t i = 0; i < programs.size(); ++i) {
     const double ms = bench::median(ours[i]);
@@ -344,11 +369,12 @@ int start_only(const std::vector<std::string>& programs, const std::string& prom
 }
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--start") {
+  if (argc > 1 && (std::string(argv[1]) == "--start" || std::string(argv[1]) == "--start-cold")) {
     std::vector<std::string> programs(argv + 2, argv + argc);
     if (programs.empty()) programs.emplace_back(SQUARING_AID);
     pin_to_two_cores();
-    return start_only(programs, encoding::sjis_to_utf8(squaring::prompt_text()));
+    return start_only(programs, encoding::sjis_to_utf8(squaring::prompt_text()),
+                      std::string(argv[1]) == "--start-cold");
   }
   const std::string program = argc > 1 ? argv[1] : SQUARING_AID;
   if (!on_path("bc")) fail("bc is not installed; it is what the program is measured against");
