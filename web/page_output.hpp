@@ -22,10 +22,11 @@ std::string highlight_css(bool dark);
 
 class PageOutput {
  public:
-  // What brings the emulator up to date with the canvas. With a cursor position (column, row)
-  // the cursor is shown there, for typing; without one it stays where the output ended.
-  std::u32string update(const textscreen::Canvas& canvas,
-                        std::optional<std::pair<int, int>> cursor);
+  // Appends to out, in UTF-8, what brings the emulator up to date with the canvas. With a
+  // cursor position (column, row) the cursor is shown there, for typing; without one it stays
+  // where the output ended.
+  void update(std::string& out, const textscreen::Canvas& canvas,
+              std::optional<std::pair<int, int>> cursor);
   // The emulator has been cleared: the next update sends every row.
   void forget() { shown_valid_ = false; }
 

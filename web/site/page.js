@@ -64,7 +64,7 @@
   // it first runs once this script has.
   const wasm = document.getElementById('wasm').href;
   createSquaringAid({
-    page: { write, nextInput, bell, ended, help, highlights },
+    page: { nextInput, bell, ended, help, highlights },
     locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
     onAbort: aborted,
   }).catch(aborted);
@@ -111,8 +111,15 @@
     parsed: 0,         // pieces of output the emulator has taken in
     painted: 0,        // of those, how many were on the screen at its last paint
     paintedAt: null,   // performance.now() at that paint
-    lastPiece: '',     // the last piece of output, as the emulator was handed it
-    handedAt: null,    // performance.now() when it was handed over
+    lastPiece: null,   // the last piece of output, the UTF-8 bytes the emulator was handed
+    // performance.now() when the last piece of typing was taken in (typedAt), its output was
+    // handed over (handedAt) and the emulator had parsed it (parsedAt); the milliseconds the
+    // bells took since the typing, and that the last announcement took.
+    typedAt: null,
+    handedAt: null,
+    parsedAt: null,
+    bellMs: 0,
+    announceMs: 0,
     looked: 0,         // times the painted screen was looked at for what to announce
     rows: () => Array.from({ length: ROWS },
       (_, y) => term.buffer.active.getLine(y).translateToString(true)),
@@ -198,6 +205,8 @@
     if (hook.ended) return;
     typed.push(data);
     typedSince += data;
+    hook.typedAt = performance.now();
+    hook.bellMs = 0;
     if (wake) wake();
   }
   term.onData(input);
@@ -260,7 +269,13 @@
   // The rows that changed, in order, for a screen reader: after Enter, each candidate and its
   // square. A key typed into the line only echoes it, which the reader says itself.
   function announce() {
+    const begun = performance.now();
     hook.looked += 1;
+    announceChanges();
+    hook.announceMs = performance.now() - begun;
+  }
+
+  function announceChanges() {
     // Once the program has ended, that is what is said: a screen painted late must not say
     // itself over it.
     if (hook.ended) return;
@@ -283,26 +298,21 @@
     if (changed.length > 0) say(changed);
   }
 
-  // The program's output is gathered until it waits for a key, then handed to the emulator as
-  // one piece, drawn in one frame.
-  let pending = '';
-  function write(text) {
-    pending += text;
-  }
-
-  function flush() {
-    if (!pending) return;
-    hook.lastPiece = pending;
+  // The program gathers its output until it waits for a key, and hands it over then as one
+  // piece of UTF-8, which the emulator decodes itself and draws in one frame.
+  function flush(bytes) {
+    if (bytes.length === 0) return;
+    hook.lastPiece = bytes;
     hook.handedAt = performance.now();
-    pending = '';
-    term.write(hook.lastPiece, () => {
+    term.write(bytes, () => {
       hook.parsed += 1;
+      hook.parsedAt = performance.now();
       keepCursorInView();
     });
   }
 
-  async function nextInput() {
-    flush();
+  async function nextInput(output) {
+    flush(output);
     while (typed.length === 0) await new Promise((resolve) => { wake = resolve; });
     wake = null;
     return typed.shift();
@@ -342,17 +352,19 @@
   }
 
   function bell() {
+    const begun = performance.now();
     hook.bells += 1;
     tone();
     screenBox.classList.add('flash');
     clearTimeout(flashTimer);
     flashTimer = setTimeout(() => screenBox.classList.remove('flash'), 150);
+    hook.bellMs += performance.now() - begun;
   }
 
   // The program has ended: say so, and come back when the person clearly asks to start again,
   // with a click, or with a key once the notice has been seen for a moment.
-  function ended() {
-    flush();
+  function ended(output) {
+    flush(output);
     hook.ended = true;
     typed.length = 0;
     frame.hidden = true;
