@@ -181,7 +181,7 @@ async function passes(browser, figures) {
     figures.dispatch.push(at.readAt - at.enterAt);
     figures.programs.push(at.handedAt - at.readAt);
     figures.keys.push(at.typedAt - at.readAt);
-    figures.wasm.push(at.handedAt - at.typedAt - at.bellMs);
+    figures.wasm.push(at.handedAt - at.typedAt);
     figures.bells.push(at.bellMs);
     figures.parse.push(at.parsedAt - at.handedAt);
     figures.paint.push(paintedAt - at.parsedAt);
@@ -231,7 +231,7 @@ console.log(`  the program's part, the keydown read to the output handed to the 
   `${spread(figures.programs)}; ${goal(figures.programs, PROGRAM_MS)}`);
 console.log(`    the keydown to the typing taken in from the emulator: ${spread(figures.keys)}`);
 console.log(`    the program in WebAssembly, to the output handed over: ${spread(figures.wasm)}`);
-console.log(`    the bells' tone and flash: ${spread(figures.bells)}`);
+console.log(`  the bells' tone and flash, just after the hand-over: ${spread(figures.bells)}`);
 console.log(`  the emulator's parse, from the hand-over: ${spread(figures.parse)}`);
 console.log(`  the emulator's paint, from the parse: ${spread(figures.paint)}`);
 console.log(`  after the paint, the live region's text: ${spread(figures.announce)}`);

@@ -18,6 +18,14 @@ using textscreen::kCols;
 
 void append(std::string& out, std::string_view ascii) { out += ascii; }
 
+// Nearly every character sent is ASCII.
+void append_char(std::string& out, char32_t c) {
+  if (c < 0x80)
+    out += static_cast<char>(c);
+  else
+    encoding::append_utf8(out, c);
+}
+
 // CSI, a number, the final character.
 void append_csi(std::string& out, int number, char final) {
   append(out, "\x1b[");
@@ -40,8 +48,8 @@ void append_row(std::string& out, const Canvas& canvas, int row) {
     if (cell.part == Cell::Part::Trail) continue;
     if (cell.colour != colour) append_colour(out, colour = cell.colour);
     const textscreen::Glyph g = textscreen::glyph_for(canvas, col, row);
-    encoding::append_utf8(out, g.first);
-    if (g.second != 0) encoding::append_utf8(out, g.second);
+    append_char(out, g.first);
+    if (g.second != 0) append_char(out, g.second);
     if (cell.part == Cell::Part::Lead && col + 2 < kCols) append_csi(out, col + 3, 'G');
   }
 }
@@ -57,16 +65,21 @@ std::string highlight_css(bool dark) {
 }
 
 bool PageOutput::row_changed(const Canvas& canvas, int row) const {
-  return !shown_valid_ || shown_.row(row) != canvas.row(row);
+  return !shown_valid_ || shown_[static_cast<std::size_t>(row)] != canvas.row(row);
 }
 
 void PageOutput::update(std::string& out, const Canvas& canvas,
                         std::optional<std::pair<int, int>> cursor) {
   // Nothing ever wraps: a row that reaches the right edge stays on its own line.
   if (!shown_valid_) append(out, "\x1b[?7l");
-  for (int row = 0; row < textscreen::kRows; ++row)
+  for (int row = 0; row < textscreen::kRows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    // The same revision is the same cells, which need no look.
+    if (shown_valid_ && canvas.revision(row) == shown_revision_[at]) continue;
     if (row_changed(canvas, row)) append_row(out, canvas, row);
-  shown_ = canvas;
+    shown_[at] = canvas.row(row);
+    shown_revision_[at] = canvas.revision(row);
+  }
   shown_valid_ = true;
   if (cursor) {
     append(out, "\x1b[");

@@ -8,6 +8,8 @@
 // spoils at most that character, never the rest of its row.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,7 +35,10 @@ class PageOutput {
  private:
   bool row_changed(const textscreen::Canvas& canvas, int row) const;
 
-  textscreen::Canvas shown_;  // the canvas as the emulator was last sent it
+  // Each row as the emulator was last sent it, and the canvas's revision of it then: a row
+  // whose revision is the same is not looked at again (an update comes with every bell).
+  std::array<std::array<textscreen::Cell, textscreen::kCols>, textscreen::kRows> shown_{};
+  std::array<std::uint64_t, textscreen::kRows> shown_revision_{};
   bool shown_valid_ = false;  // false until the first update, and after forget()
 };
 

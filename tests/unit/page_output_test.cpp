@@ -44,6 +44,8 @@ TEST(PageOutput, SendsOnlyTheRowsThatChanged) {
   EXPECT_EQ(sent(page, canvas, std::nullopt), "\x1b[6H\x1b[0m\x1b[2K12");
   canvas.write(0, 5, "  ", kNormal);
   EXPECT_EQ(sent(page, canvas, std::nullopt), "\x1b[6H\x1b[0m\x1b[2K");
+  canvas.write(0, 5, "  ", kNormal);  // written again alike: nothing to send
+  EXPECT_EQ(sent(page, canvas, std::nullopt), "");
   // Each update adds to what the page is still to be handed, after it.
   std::string unsent = "kept";
   canvas.write(0, 6, "3", kNormal);

@@ -114,7 +114,7 @@
     lastPiece: null,   // the last piece of output, the UTF-8 bytes the emulator was handed
     // performance.now() when the last piece of typing was taken in (typedAt), its output was
     // handed over (handedAt) and the emulator had parsed it (parsedAt); the milliseconds the
-    // bells took since the typing, and that the last announcement took.
+    // last bell's tone and flash took, and the last announcement.
     typedAt: null,
     handedAt: null,
     parsedAt: null,
@@ -206,7 +206,6 @@
     typed.push(data);
     typedSince += data;
     hook.typedAt = performance.now();
-    hook.bellMs = 0;
     if (wake) wake();
   }
   term.onData(input);
@@ -300,15 +299,19 @@
 
   // The program gathers its output until it waits for a key, and hands it over then as one
   // piece of UTF-8, which the emulator decodes itself and draws in one frame.
+  // The bells come after the output is handed over: the emulator parses it no sooner for
+  // that, but the program's own part of a pass ends there.
   function flush(bytes) {
-    if (bytes.length === 0) return;
-    hook.lastPiece = bytes;
-    hook.handedAt = performance.now();
-    term.write(bytes, () => {
-      hook.parsed += 1;
-      hook.parsedAt = performance.now();
-      keepCursorInView();
-    });
+    if (bytes.length > 0) {
+      hook.lastPiece = bytes;
+      hook.handedAt = performance.now();
+      term.write(bytes, () => {
+        hook.parsed += 1;
+        hook.parsedAt = performance.now();
+        keepCursorInView();
+      });
+    }
+    if (bellRung) ring();
   }
 
   async function nextInput(output) {
@@ -322,7 +325,7 @@
   let toneEnds = 0;
   let flashTimer = 0;
 
-  // A short tone; bells that come while one is sounding (ten in a pass) ring as that one.
+  // A short tone; bells that come while one is sounding ring as that one.
   function tone() {
     try {
       audio ??= new AudioContext();
@@ -351,14 +354,21 @@
     term.options.theme = { ...(lightScheme.matches ? themes.light : themes.dark) };
   }
 
+  // The bells of a pass (ten) ring as one, with the output they came with: one tone, one flash.
+  let bellRung = false;
   function bell() {
-    const begun = performance.now();
     hook.bells += 1;
+    bellRung = true;
+  }
+
+  function ring() {
+    const begun = performance.now();
+    bellRung = false;
     tone();
     screenBox.classList.add('flash');
     clearTimeout(flashTimer);
     flashTimer = setTimeout(() => screenBox.classList.remove('flash'), 150);
-    hook.bellMs += performance.now() - begun;
+    hook.bellMs = performance.now() - begun;
   }
 
   // The program has ended: say so, and come back when the person clearly asks to start again,
