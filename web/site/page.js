@@ -89,9 +89,9 @@
     // where the next key goes all the same.
     cursorInactiveStyle: 'block',
     fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
-    // A first guess from the window, which the fit then makes exact: each size tried costs.
-    fontSize: Math.max(MIN_FONT, Math.floor(Math.min(window.innerWidth / COLS / 0.62,
-      (window.innerHeight - 90) / ROWS / 1.25))),
+    // A first guess from the room the screen has, which the fit then makes exact: each size
+    // tried costs a measure and a repaint.
+    fontSize: firstGuess(),
     theme: lightScheme.matches ? themes.light : themes.dark,
   });
   term.loadAddon(new Unicode11Addon.Unicode11Addon());
@@ -136,6 +136,25 @@
   };
   window.squaringAid = hook;
 
+  // The room the screen has inside the frame: what the frame is given across, and what is left
+  // of the window below its top.
+  function room() {
+    const style = getComputedStyle(frame);
+    const box = frame.getBoundingClientRect();
+    return {
+      width: frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+      height: window.innerHeight - (box.top + window.scrollY) -
+        parseFloat(getComputedStyle(frame.parentElement).paddingBottom || '0') - 2,
+    };
+  }
+
+  // A cell of the monospace fonts named above is about 0.602 of the font size across (Menlo
+  // and DejaVu Sans Mono) and at most 1.2 down: the guess is then mostly the fit itself.
+  function firstGuess() {
+    const { width, height } = room();
+    return Math.max(MIN_FONT, Math.floor(Math.min(width / COLS / 0.602, height / ROWS / 1.2) * 4) / 4);
+  }
+
   // The drawn screen's size at a font size, from the emulator's own measure.
   function drawnAt(size) {
     if (term.options.fontSize !== size) term.options.fontSize = size;
@@ -150,11 +169,7 @@
   let fitted = '';  // the space the font was last fitted to, and the fonts then loaded
   function fitFont() {
     if (frame.hidden) return;
-    const style = getComputedStyle(frame);
-    const box = frame.getBoundingClientRect();
-    const width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const height = window.innerHeight - (box.top + window.scrollY) -
-      parseFloat(getComputedStyle(frame.parentElement).paddingBottom || '0') - 2;
+    const { width, height } = room();
     // Each size tried costs the emulator a new measure and a repaint: none where nothing changed.
     const space = `${width}x${height}x${document.fonts?.size}x${document.fonts?.status}`;
     if (space === fitted) return;
@@ -225,7 +240,11 @@
     // The help is laid out once the first screen is painted, so as not to delay it.
     if (helpText !== null) setTimeout(showHelp, 0, helpText);
     helpText = null;
-    if (hook.parsed > 0) started = true;
+    if (hook.parsed > 0 && !started) {
+      started = true;
+      // What the first screen does not need waits until it is painted.
+      setTimeout(keepForOffline, 0);
+    }
     if (hook.painted === hook.parsed) return;
     hook.painted = hook.parsed;
     hook.paintedAt = performance.now();
@@ -527,6 +546,9 @@
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (returning && !typedAny && !hook.ended) window.location.reload();
     });
-    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' });
+  }
+  // Called once the first screen is painted: the worker's install fetches the whole site again.
+  function keepForOffline() {
+    navigator.serviceWorker?.register('service-worker.js', { updateViaCache: 'none' });
   }
 })();
