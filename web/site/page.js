@@ -252,6 +252,22 @@
     setTimeout(announce, 0);
   });
 
+  // The rows as the emulator painted them, each read again only once it has been painted anew.
+  const paintedText = Array(ROWS).fill('');
+  let paintedFrom = 0;  // the rows painted since they were last read, from and to
+  let paintedTo = ROWS - 1;
+  term.onRender(({ start, end }) => {
+    paintedFrom = Math.min(paintedFrom, start);
+    paintedTo = Math.max(paintedTo, end);
+  });
+  function paintedRows() {
+    for (let y = paintedFrom; y <= paintedTo; ++y)
+      paintedText[y] = term.buffer.active.getLine(y).translateToString(true);
+    paintedFrom = ROWS;
+    paintedTo = -1;
+    return [...paintedText];
+  }
+
   // What the screen showed at the last announcement, to say only what has changed since; while
   // the help screen is up, what it showed before, to say after the help only what differs.
   let announced = Array(ROWS).fill('');
@@ -297,7 +313,7 @@
     // Once the program has ended, that is what is said: a screen painted late must not say
     // itself over it.
     if (hook.ended) return;
-    const now = hook.rows();
+    const now = paintedRows();
     const typedKeys = typedSince;
     typedSince = '';
     const inHelp = helpFirstLine !== null && now.some((text) => text.trim() === helpFirstLine);
