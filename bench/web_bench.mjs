@@ -61,10 +61,11 @@ async function loads(browser, cold, warm) {
 }
 
 const xterm = join(fileURLToPath(new URL('..', import.meta.url)), 'node_modules', '@xterm');
-const TERMINAL = (fontSize) => `{ cols: 81, rows: 24, scrollback: 0, allowProposedApi: true,
-  cursorBlink: false, fontSize: ${fontSize},
+// The emulator's settings, as the page makes it.
+const terminalOptions = (fontSize) => ({ cols: 81, rows: 24, scrollback: 0,
+  allowProposedApi: true, cursorBlink: false, fontSize,
   fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
-  theme: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0', yellow: '#af8700' } }`;
+  theme: { background: '#1c1c1c', foreground: '#d0d0d0', cursor: '#d0d0d0', yellow: '#af8700' } });
 
 // The load floor: a page with nothing but the emulator, which writes the page's first screen
 // and notes when it is painted. Its files may be kept an hour, as a warm load keeps the site's.
@@ -74,7 +75,7 @@ async function serveFloor(fontSize, firstScreen) {
 <body style="margin:0;background:#1c1c1c"><div id="t"></div>
 <script src="xterm.js"></script><script src="addon-unicode11.js"></script>
 <script>
-const term = new Terminal(${TERMINAL(fontSize)});
+const term = new Terminal(${JSON.stringify(terminalOptions(fontSize))});
 term.loadAddon(new Unicode11Addon.Unicode11Addon());
 term.unicode.activeVersion = '11';
 term.open(document.getElementById('t'));
@@ -120,8 +121,7 @@ async function floorPage(browser, fontSize) {
   await floor.page.addScriptTag({ path: join(xterm, 'xterm', 'lib', 'xterm.js') });
   await floor.page.addScriptTag({ path: join(xterm, 'addon-unicode11', 'lib', 'addon-unicode11.js') });
   await floor.evaluate((options) => {
-    // eslint-disable-next-line no-new-func
-    const term = new Terminal(Function(`return ${options}`)());
+    const term = new Terminal(options);
     term.loadAddon(new Unicode11Addon.Unicode11Addon());
     term.unicode.activeVersion = '11';
     term.open(document.getElementById('t'));
@@ -146,7 +146,7 @@ async function floorPage(browser, fontSize) {
       term.write(window.piece, () => { parsed = true; });
     }, true);
     term.focus();
-  }, TERMINAL(fontSize));
+  }, terminalOptions(fontSize));
   return floor;
 }
 

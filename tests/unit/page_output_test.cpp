@@ -18,7 +18,8 @@ using textscreen::kNormal;
 using web::PageOutput;
 
 // What one update appends, in UTF-8.
-std::string sent(PageOutput& page, const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
+std::string sent(PageOutput& page, const Canvas& canvas,
+                 std::optional<std::pair<int, int>> cursor) {
   std::string out;
   page.update(out, canvas, cursor);
   return out;
