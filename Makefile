@@ -145,7 +145,7 @@ clean:
 # default build, which has the tests; the page's backend and entry point, which only Emscripten
 # builds, it reads as Emscripten's compiler does, against Emscripten's system headers.
 SOURCES = $(wildcard encoding/*.cpp strings/*.cpp screen/*.cpp registers/*.cpp table/*.cpp main/*.cpp terminal/*.cpp \
-  plain/*.cpp) \
+  terminfo/*.cpp plain/*.cpp) \
   windows/console_keys.cpp windows/console_output.cpp windows/messages.cpp
 # The console probe is a Windows program: windows/clang-tidy-windows reads it.
 TIDY_SOURCES = $(SOURCES) web/page_output.cpp \

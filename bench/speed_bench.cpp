@@ -117,14 +117,15 @@ void type_before_last(const Child& c, const Input& in) {
 
 // One pass of the program that runs for the whole benchmark, timed from the Enter to the full
 // table: steady, after type_before_last, or pasted, the whole number and Enter in one go at an
-// empty prompt. Started over after.
-double our_pass(const Child& c, const Input& in, bool pasted) {
+// empty prompt. Started over after. With `sent`, what the program sent for the pass is kept.
+double our_pass(const Child& c, const Input& in, bool pasted, std::string* sent = nullptr) {
   if (!pasted) type_before_last(c, in);
   std::string out;
   const auto start = Clock::now();
   bench::send(c, pasted ? in.before + in.digit + "\r" : "\r");
   if (!bench::read_until(c, out, table_shown(in.last_row))) fail("the table did not appear");
   const double ms = bench::milliseconds_since(start);
+  if (sent != nullptr) *sent = out;
   out.clear();
   // Starting over changes only the rows below the prompt, so what comes back says little;
   // the screen is settled once the output has paused.
@@ -133,6 +134,15 @@ double our_pass(const Child& c, const Input& in, bool pasted) {
           c, out, [](const std::string& s) { return !s.empty(); }, 20))
     fail("nothing shown on starting over");
   return ms;
+}
+
+// The same Enter to a program that only answers it with the bytes of the pass.
+double floor_pass(const Child& floor, const Input& in) {
+  std::string out;
+  const auto start = Clock::now();
+  bench::send(floor, "\r");
+  if (!bench::read_until(floor, out, table_shown(in.last_row))) fail("no answer from pass_floor");
+  return bench::milliseconds_since(start);
 }
 
 // The ten squares typed into the running bc, timed to the last of them and the prompt after.
@@ -317,6 +327,8 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> pasted(n);
   std::vector<std::vector<double>> bc_typed(n);
   std::vector<std::vector<double>> bc_file(n);
+  std::vector<std::vector<double>> floors(n);
+  std::vector<Child> floor_children;
   std::vector<double> start_ours;
   std::vector<double> start_bc;
   std::vector<double> start_bc_file;
@@ -332,9 +344,18 @@ int main(int argc, char** argv) {
     fail("no output from an interactive bc");
   bench::send(bc, "scale=100\n");
   bench::read_until(bc, out, "scale=100", 50);
+  // Each floor answers with the bytes of the first steady pass of its number.
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string sent;
+    our_pass(c, inputs[i], false, &sent);
+    const std::string path = dir + "/" + inputs[i].label + ".pass";
+    std::ofstream(path, std::ios::binary) << sent;
+    floor_children.push_back(bench::spawn({PASS_FLOOR, path}));
+  }
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t i = 0; i < n; ++i) {
       steady[i].push_back(our_pass(c, inputs[i], false));
+      floors[i].push_back(floor_pass(floor_children[i], inputs[i]));
       pasted[i].push_back(our_pass(c, inputs[i], true));
       bc_typed[i].push_back(bc_pass(bc, inputs[i]));
       bc_file[i].push_back(whole_process({"bc", "-q"}, inputs[i].bc_file, inputs[i].last_row));
@@ -353,6 +374,7 @@ int main(int argc, char** argv) {
   }
   bench::finish(c);
   bench::finish(bc);
+  for (Child& f : floor_children) bench::finish(f);
 
   std::printf(
       "Enter to the full table on an 80x24 pty (medians of %d rounds), beside bc doing the same"
@@ -364,6 +386,15 @@ int main(int argc, char** argv) {
         {"bc", bench::median(bc_typed[i])}, {"bc<file", bench::median(bc_file[i])}};
     print_row(inputs[i].label + ", steady", bench::median(steady[i]), others);
     print_row(inputs[i].label + ", pasted", bench::median(pasted[i]), others);
+  }
+  std::printf(
+      "  the floor: the same Enter answered with the steady pass's bytes in one write by a"
+      " program that does nothing else:\n");
+  for (std::size_t i = 0; i < n; ++i) {
+    const double floor_ms = bench::median(floors[i]);
+    std::printf("  %-20s floor %6.3f ms = %4.2f x bc; ours - floor = %.3f ms\n",
+                inputs[i].label.c_str(), floor_ms, floor_ms / bench::median(bc_typed[i]),
+                bench::median(steady[i]) - floor_ms);
   }
   std::printf("Start to the first screen; goal: at most 0.7 x the interactive bc -q:\n");
   const double ours = bench::median(start_ours);

@@ -27,9 +27,10 @@ Step start_over(Program& p, textscreen::Screen& s) {
 void clear_table_area(Program& p, textscreen::Screen& s) {
   // Whole rows, the columns past 80 included: a digit that a long result row left at the
   // right edge would otherwise stand beside a later, shorter square as one more digit of it.
+  static const std::string kBlankRow(textscreen::kCols, ' ');
   for (p.main.WW = 1; p.main.WW <= 21; ++p.main.WW) {
     s.PsLOCATE(0, p.main.WW + 2);
-    s.PsPRINTs(std::string(textscreen::kCols, ' '));
+    s.PsPRINTs(kBlankRow);
   }
 }
 
@@ -39,8 +40,9 @@ Step prompting(Program& p, textscreen::Screen& s) {
   s.PsLOCATE(10, 0);
   s.PsPRINTs(prompt_text());
   s.PsPRINTend();
+  static const std::string kBlankLine(75, ' ');
   s.PsLOCATE(0, 1);
-  s.PsPRINTs(std::string(75, ' '));
+  s.PsPRINTs(kBlankLine);
   s.PsLOCATE(0, 1);
   s.PsPRINTs(m.NIJYO);
   s.PsPRINTend();

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "screen/highlight.hpp"
 #include "screen/locale.hpp"
+#include "terminfo/terminfo.hpp"
 
 namespace textscreen {
 namespace {
@@ -43,6 +45,23 @@ std::ptrdiff_t blank_before(Plain::Row::const_iterator begin, Plain::Row::const_
                           std::prev(end, 2)->byte == kFullWidthLead &&
                           std::prev(end)->byte == kFullWidthTrail;
   return full_width ? 2 : 0;
+}
+
+// The highlight's look and the bell on standard output, a terminal, as terminfo describes TERM;
+// no highlight where it has no such look, or where the user asked for no colour (NO_COLOR).
+Plain::Style terminal_style() {
+  Plain::Style style;
+  style.sounds_bell = true;
+  const char* term = std::getenv("TERM");
+  if (no_colour_asked() || term == nullptr || *term == '\0') return style;
+  Terminfo caps;
+  std::string error;
+  if (!caps.load(term, error) || caps.sgr0.empty()) return style;
+  // The background is not asked for: a line-by-line program reads no answers from the terminal.
+  const std::optional<int> colour = highlight_colour(caps.colors, std::nullopt);
+  style.highlight_on = colour ? Parameterised(caps.setaf)(*colour) : caps.bold;
+  if (!style.highlight_on.empty()) style.highlight_off = caps.sgr0;
+  return style;
 }
 
 }  // namespace

@@ -119,8 +119,4 @@ class Plain : public Backend {
   std::string error_;
 };
 
-// The highlight's look and the bell on standard output, a terminal, as terminfo describes TERM;
-// no highlight where it has no such look, or where the user asked for no colour (NO_COLOR).
-Plain::Style terminal_style();
-
 }  // namespace textscreen

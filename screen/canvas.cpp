@@ -62,25 +62,26 @@ int Canvas::write(int col, int row, std::string_view sjis, std::uint8_t colour) 
   // piece: the same as the loop below makes of it.
   if (std::all_of(sjis.begin(), sjis.end(), [](char c) { return (c & 0x80) == 0; })) {
     const auto n = std::min(sjis.size(), static_cast<std::size_t>(kCols - col));
-    if (n == 0) return col;
-    // Blanks in the normal colour, as whole rows are cleared with, need no cells made.
-    static constexpr std::array<Cell, kCols> kBlanks{};
-    const bool blanks = colour == kNormal &&
-                        std::all_of(sjis.begin(), sjis.begin() + static_cast<std::ptrdiff_t>(n),
-                                    [](char c) { return c == ' '; });
-    std::array<Cell, kCols> run;
-    if (!blanks)
-      for (std::size_t i = 0; i < n; ++i)
-        run[i] = Cell{static_cast<unsigned char>(sjis[i]), colour, Cell::Part::Single};
-    const Cell* from = blanks ? kBlanks.data() : run.data();
     Cell* at = cells.data() + col;
-    if (std::memcmp(at, from, n * sizeof(Cell)) != 0) {
-      // Half a character at either end of it must not stay.
-      if (at[0].part == Cell::Part::Trail && col > 0) at[-1] = Cell{};
-      if (at[n - 1].part == Cell::Part::Lead && col + static_cast<int>(n) < kCols) at[n] = Cell{};
-      std::copy_n(from, n, at);
-      changed(row);
-    }
+    // Most of it is already there as it is to be: the row keeps its revision.
+    std::size_t first = 0;
+    while (first < n &&
+           at[first] == Cell{static_cast<unsigned char>(sjis[first]), colour, Cell::Part::Single})
+      ++first;
+    if (first == n) return col + static_cast<int>(n);
+    // Half a character at either end of it must not stay.
+    if (at[0].part == Cell::Part::Trail && col > 0) at[-1] = Cell{};
+    if (at[n - 1].part == Cell::Part::Lead && col + static_cast<int>(n) < kCols) at[n] = Cell{};
+    // Blanks in the normal colour, what whole rows are cleared with, in one copy.
+    static constexpr std::array<Cell, kCols> kBlanks{};
+    if (colour == kNormal &&
+        std::all_of(sjis.begin() + static_cast<std::ptrdiff_t>(first),
+                    sjis.begin() + static_cast<std::ptrdiff_t>(n), [](char c) { return c == ' '; }))
+      std::copy_n(kBlanks.begin(), n - first, at + first);
+    else
+      for (std::size_t i = first; i < n; ++i)
+        at[i] = Cell{static_cast<unsigned char>(sjis[i]), colour, Cell::Part::Single};
+    changed(row);
     return col + static_cast<int>(n);
   }
   bool any = false;

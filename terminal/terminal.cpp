@@ -24,8 +24,8 @@
 #include "terminal/sequences.hpp"
 #include "terminal/signals.hpp"
 #include "terminal/terminal_output.hpp"
-#include "terminal/terminfo.hpp"
 #include "terminal/wait.hpp"
+#include "terminfo/terminfo.hpp"
 
 namespace textscreen {
 namespace {
@@ -96,7 +96,10 @@ struct Terminal::Impl {
   // The terminal type's entry; false for one that cannot draw the screen.
   bool load(std::string& error) {
     const char* term_env = std::getenv("TERM");  // set, as check_environment() found
-    return caps.load(term_env != nullptr ? term_env : "", error);
+    if (!caps.load(term_env != nullptr ? term_env : "", error)) return false;
+    if (caps.draws_screens()) return true;
+    error = "terminal type '" + caps.name + "' cannot move the cursor";
+    return false;
   }
 
   bool start(std::string& error) {

@@ -1,4 +1,4 @@
-// The backend for a real terminal, written to from its terminfo entry (terminfo.hpp).
+// The backend for a real terminal, written to from its terminfo entry (terminfo/terminfo.hpp).
 //
 // Drawing is TerminalOutput's (terminal_output.hpp); this half takes the terminal over and
 // gives it back (its mode, the alternate screen, the keypad, the window's title), reads the

@@ -61,6 +61,44 @@ std::string sgr_of(const std::string& sgr0) {
   return sgr.empty() ? sgr0 : sgr;
 }
 
+// The first column from col on, before end, where two rows differ; end where none does.
+// Eight bytes at a time, since most cells of a row that changed have not.
+int next_difference(const std::array<Cell, kCols>& a, const std::array<Cell, kCols>& b, int col,
+                    int end) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+  std::size_t at = static_cast<std::size_t>(col) * sizeof(Cell);
+  const std::size_t stop = static_cast<std::size_t>(end) * sizeof(Cell);
+  for (std::uint64_t u = 0, v = 0; at + sizeof u <= stop; at += sizeof u) {
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    if (u != v) break;
+  }
+  while (at < stop && x[at] == y[at]) ++at;
+  return std::min(static_cast<int>(at / sizeof(Cell)), end);
+}
+
+// The column from which a row is blank to its width'th cell: width where its last cell is
+// not blank.
+int blank_from(const std::array<Cell, kCols>& cells, int width) {
+  static const std::array<Cell, kCols> kBlank = [] {
+    std::array<Cell, kCols> row;
+    row.fill(Cell{});
+    return row;
+  }();
+  const auto* x = reinterpret_cast<const unsigned char*>(cells.data());
+  const auto* y = reinterpret_cast<const unsigned char*>(kBlank.data());
+  std::size_t end = static_cast<std::size_t>(width) * sizeof(Cell);
+  for (std::uint64_t u = 0, v = 0; end >= sizeof u; end -= sizeof u) {
+    std::memcpy(&u, x + end - sizeof u, sizeof u);
+    std::memcpy(&v, y + end - sizeof v, sizeof v);
+    if (u != v) break;
+  }
+  while (end > 0 && x[end - 1] == y[end - 1]) --end;
+  // A cell is blank only whole.
+  return static_cast<int>((end + sizeof(Cell) - 1) / sizeof(Cell));
+}
+
 std::string repeated(const std::string& s, int n) {
   std::string out;
   out.reserve(s.size() * static_cast<std::size_t>(n));
@@ -199,22 +237,17 @@ void TerminalOutput::update_row(const Row& now, int row, std::string& out) {
   const auto width = static_cast<std::size_t>(view_.cols());
   if (std::memcmp(now.data(), was.data(), width * sizeof(Cell)) == 0) return;
   // The row is blank from here to its end.
-  int blank_from = view_.cols();
-  while (blank_from > 0 && blank(now[static_cast<std::size_t>(blank_from) - 1])) --blank_from;
-  int col = 0;
-  while (col < view_.cols()) {
+  const int blanks_from = blank_from(now, view_.cols());
+  for (int col = next_difference(now, was, 0, view_.cols()); col < view_.cols();
+       col = next_difference(now, was, col, view_.cols())) {
     const auto c = static_cast<std::size_t>(col);
-    if (now[c] == was[c]) {
-      ++col;
-      continue;
-    }
     // Whole characters: a two-byte one is sent in both its cells or in neither.
     if (now[c].part == Cell::Part::Trail && col > 0) --col;
     // Where the rest of the row becomes blank, one erase does for the blanks. Erases are
     // sent in the plain look, so that a terminal which erases in the current background
     // (bce) erases to the default one like any other.
-    if (col >= blank_from && erase_to_end(col, row, out)) return;
-    if (!caps_.el.empty() && col >= blank_from) {
+    if (col >= blanks_from && erase_to_end(col, row, out)) return;
+    if (!caps_.el.empty() && col >= blanks_from) {
       int last = view_.cols() - 1;
       while (last >= col && blank(was[static_cast<std::size_t>(last)])) --last;
       const int blanks = last - col + 1;
@@ -267,8 +300,20 @@ void TerminalOutput::write_gap(const Row& cells, int col, std::string& out) {
 
 void TerminalOutput::put_cell(const Row& cells, int row, int col, std::string& out) {
   const Cell& cell = cells[static_cast<std::size_t>(col)];
-  const int width = cell.part == Cell::Part::Lead ? 2 : 1;
   auto& was = shown_[static_cast<std::size_t>(row)];
+  // Most of what is sent: a one-byte character where the cursor already is, in the look the
+  // terminal writes in, short of the right edge, and encoded before.
+  if (cell.part == Cell::Part::Single && col == cursor_col_ && row == cursor_row_ &&
+      col + 1 < columns_ && look_of(cell) == look_) {
+    const std::string& bytes = single_[cell.byte];
+    if (!bytes.empty()) {
+      was[static_cast<std::size_t>(col)] = cell;
+      out += bytes;
+      ++cursor_col_;
+      return;
+    }
+  }
+  const int width = cell.part == Cell::Part::Lead ? 2 : 1;
   std::copy_n(cells.begin() + col, width, was.begin() + col);
   const bool last_cell = row == lines_ - 1 && col + width >= columns_;
   // The bottom right cell scrolls a terminal that wraps as soon as it is written, unless

@@ -24,7 +24,7 @@
 #include "encoding/charset.hpp"
 #include "screen/canvas.hpp"
 #include "screen/viewport.hpp"
-#include "terminal/terminfo.hpp"
+#include "terminfo/terminfo.hpp"
 
 namespace textscreen {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/terminfo.hpp"
+#include "terminfo/terminfo.hpp"
 
 namespace textscreen {
 

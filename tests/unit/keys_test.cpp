@@ -2,6 +2,8 @@
 // escape sequences known and unknown, the control keys and UTF-8 text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ std::vector<Key> drain(KeyDecoder& decoder) {
 }
 
 class Decode : public testing::TestWithParam<DecodeCase> {};
+// The cases whose bytes mean the same whether they come in one write or one by one.
+class DecodeApart : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decode, GivesTheKeys) {
   KeyDecoder decoder;
@@ -55,8 +59,7 @@ TEST_P(Decode, GivesTheKeys) {
 }
 
 // A read may end anywhere, in the middle of a sequence or of a character.
-TEST_P(Decode, GivesTheSameKeysFromOneByteAtATime) {
-  if (GetParam().one_write) GTEST_SKIP() << "its meaning depends on its coming in one write";
+TEST_P(DecodeApart, GivesTheSameKeysFromOneByteAtATime) {
   KeyDecoder decoder;
   std::vector<Key> keys;
   for (char byte : GetParam().bytes) {
@@ -71,96 +74,102 @@ TEST_P(Decode, GivesTheSameKeysFromOneByteAtATime) {
 const Key kEnter{KeyKind::Enter};
 const Key kHelp{KeyKind::Help};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Decode,
-    testing::Values(
-        DecodeCase{"KeypadDigits",
-                   "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
-                   {text('0'), text('1'), text('2'), text('3'), text('4'), text('5'), text('6'),
-                    text('7'), text('8'), text('9')}},
-        DecodeCase{"KeypadSigns",
-                   "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
-                   {text('*'), text('+'), text(','), text('-'), text('.'), text('/'), text('=')}},
-        DecodeCase{"KeypadEnter", "\x1bOM", {kEnter}},
-        DecodeCase{
-            "CursorKeysInApplicationMode",
-            "\x1bOC\x1bOD\x1bOH\x1bOF",
-            {Key{KeyKind::Right}, Key{KeyKind::Left}, Key{KeyKind::Home}, Key{KeyKind::End}}},
-        DecodeCase{"CursorKeys",
-                   "\x1b[C\x1b[D\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1b[3~",
-                   {Key{KeyKind::Right}, Key{KeyKind::Left}, Key{KeyKind::Home}, Key{KeyKind::End},
-                    Key{KeyKind::Home}, Key{KeyKind::End}, Key{KeyKind::Home}, Key{KeyKind::End},
-                    Key{KeyKind::Delete}}},
-        DecodeCase{"OtherSpecialKeys",
-                   "\x1b[A\x1b[15~\x1b[1;5C\x1bO5P\x1b[[B",  // the last: Linux console F2
-                   {kOther, kOther, kOther, kOther, kOther}},
-        // F1 as xterm, rxvt and the Linux console send it, and Ctrl-G.
-        DecodeCase{"HelpKeys", "\x1bOP\x1b[11~\x1b[[A\x07", {kHelp, kHelp, kHelp, kHelp}},
-        DecodeCase{"X10MouseReport", "1\x1b[M +&2", {text('1'), kOther, text('2')}},
-        DecodeCase{"X10MouseReportPastColumn95",
-                   "\x1b[M \xe0\x30"
-                   "3",
-                   {kOther, text('3')}},
-        // xterm's mode 1005: a coordinate past 95 as a UTF-8 character (here U+0100).
-        DecodeCase{"X10MouseReportWithUtf8Coordinates",
-                   "\x1b[M \xc4\x80!\x1b[M\xc4\x80\xc4\x81\xdf\xbf"
-                   "2",
-                   {kOther, kOther, text('2')},
-                   true},
-        DecodeCase{"SgrAndUrxvtMouseReports",
-                   "\x1b[<0;12;5M\x1b[<0;12;5m\x1b[32;164;12M"
-                   "4",
-                   {kOther, kOther, kOther, text('4')}},
-        DecodeCase{"HighlightTrackingReports",
-                   "\x1b[t!\xc4\x1b[T!!!!\xc4\xc4"
-                   "4",
-                   {kOther, kOther, text('4')}},
-        DecodeCase{"PasteMarkersAreNoKeys", "\x1b[200~5\x1b[201~", {text('5')}},
-        // The terminal's answers, whole with their text, ended by BEL or ST.
-        DecodeCase{"ControlStringsAreReplies",
-                   "\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1bP1$r0m\x1b\\\x1b_a\x07\x1b^b\x07"
-                   "\x1bXc\x1b\\"
-                   "6",
-                   {reply(']', "11;rgb:ffff/ffff/ffff"), reply('P', "1$r0m"), reply('_', "a"),
-                    reply('^', "b"), reply('X', "c"), text('6')}},
-        DecodeCase{"AttributesAreReplies",
-                   "\x1b[?62;22c\x1b[>41;380;0c"
-                   "6",
-                   {reply('[', "?62;22c"), reply('[', ">41;380;0c"), text('6')}},
-        // Another sequence breaks a string off: that one is lost, the next read afresh.
-        DecodeCase{"StringBrokenOffByAnother",
-                   "\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"
-                   "6",
-                   {reply(']', "2;PWNED"), text('6')}},
-        DecodeCase{"StringBrokenOffByTheAttributes",
-                   "\x1bP1$r\x1b[?62;22c\x1bP\x1b[D"
-                   "6",
-                   {reply('[', "?62;22c"), kLeft, text('6')}},
-        DecodeCase{"StringNeverEnded", "\x1b]11;rgb:ff", {}},
-        // A terminal sends Alt and a key in one write.
-        DecodeCase{"AltAndAKey",
-                   "\x1bx\x1b\xc3\xa9"
-                   "7",
-                   {kOther, kOther, text('7')},
-                   true},
-        DecodeCase{"LoneEscapeAtTheEnd", "8\x1b", {text('8'), kOther}},
-        DecodeCase{"EscapeThenASequence", "\x1b\x1b[C", {kOther, Key{KeyKind::Right}}},
-        DecodeCase{"SequenceBrokenByAControlByte", "\x1b[1\r", {kOther, kEnter}},
-        DecodeCase{"SequenceCutShort", "\x1b[1;5", {kOther}},
-        DecodeCase{"ControlKeys",
-                   "\x01\x02\x04\x05\x06\x08\x0b\x0c\x15\x17\x7f\r\n",
-                   {Key{KeyKind::Home}, Key{KeyKind::Left}, Key{KeyKind::DeleteOrEnd},
-                    Key{KeyKind::End}, Key{KeyKind::Right}, Key{KeyKind::Backspace},
-                    Key{KeyKind::KillToEnd}, Key{KeyKind::Redraw}, Key{KeyKind::KillToStart},
-                    Key{KeyKind::KillWord}, Key{KeyKind::Backspace}, kEnter, kEnter}},
-        DecodeCase{"OtherControlCharactersAreText", "\t\x0e", {text('\t'), text(0x0e)}},
-        DecodeCase{"Utf8Text", "２乗", {text(U'２'), text(U'乗')}},
-        DecodeCase{"MalformedUtf8",
-                   "\xc3"
-                   "2\xff",
-                   {kOther, text('2'), kOther}},
-        DecodeCase{"CharacterCutShort", "9\xe4\xb9", {text('9'), kOther}}),
-    case_name);
+const std::vector<DecodeCase> kDecodeCases = {
+    DecodeCase{"KeypadDigits",
+               "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+               {text('0'), text('1'), text('2'), text('3'), text('4'), text('5'), text('6'),
+                text('7'), text('8'), text('9')}},
+    DecodeCase{"KeypadSigns",
+               "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
+               {text('*'), text('+'), text(','), text('-'), text('.'), text('/'), text('=')}},
+    DecodeCase{"KeypadEnter", "\x1bOM", {kEnter}},
+    DecodeCase{"CursorKeysInApplicationMode",
+               "\x1bOC\x1bOD\x1bOH\x1bOF",
+               {Key{KeyKind::Right}, Key{KeyKind::Left}, Key{KeyKind::Home}, Key{KeyKind::End}}},
+    DecodeCase{"CursorKeys",
+               "\x1b[C\x1b[D\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1b[3~",
+               {Key{KeyKind::Right}, Key{KeyKind::Left}, Key{KeyKind::Home}, Key{KeyKind::End},
+                Key{KeyKind::Home}, Key{KeyKind::End}, Key{KeyKind::Home}, Key{KeyKind::End},
+                Key{KeyKind::Delete}}},
+    DecodeCase{"OtherSpecialKeys",
+               "\x1b[A\x1b[15~\x1b[1;5C\x1bO5P\x1b[[B",  // the last: Linux console F2
+               {kOther, kOther, kOther, kOther, kOther}},
+    // F1 as xterm, rxvt and the Linux console send it, and Ctrl-G.
+    DecodeCase{"HelpKeys", "\x1bOP\x1b[11~\x1b[[A\x07", {kHelp, kHelp, kHelp, kHelp}},
+    DecodeCase{"X10MouseReport", "1\x1b[M +&2", {text('1'), kOther, text('2')}},
+    DecodeCase{"X10MouseReportPastColumn95",
+               "\x1b[M \xe0\x30"
+               "3",
+               {kOther, text('3')}},
+    // xterm's mode 1005: a coordinate past 95 as a UTF-8 character (here U+0100).
+    DecodeCase{"X10MouseReportWithUtf8Coordinates",
+               "\x1b[M \xc4\x80!\x1b[M\xc4\x80\xc4\x81\xdf\xbf"
+               "2",
+               {kOther, kOther, text('2')},
+               true},
+    DecodeCase{"SgrAndUrxvtMouseReports",
+               "\x1b[<0;12;5M\x1b[<0;12;5m\x1b[32;164;12M"
+               "4",
+               {kOther, kOther, kOther, text('4')}},
+    DecodeCase{"HighlightTrackingReports",
+               "\x1b[t!\xc4\x1b[T!!!!\xc4\xc4"
+               "4",
+               {kOther, kOther, text('4')}},
+    DecodeCase{"PasteMarkersAreNoKeys", "\x1b[200~5\x1b[201~", {text('5')}},
+    // The terminal's answers, whole with their text, ended by BEL or ST.
+    DecodeCase{"ControlStringsAreReplies",
+               "\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1bP1$r0m\x1b\\\x1b_a\x07\x1b^b\x07"
+               "\x1bXc\x1b\\"
+               "6",
+               {reply(']', "11;rgb:ffff/ffff/ffff"), reply('P', "1$r0m"), reply('_', "a"),
+                reply('^', "b"), reply('X', "c"), text('6')}},
+    DecodeCase{"AttributesAreReplies",
+               "\x1b[?62;22c\x1b[>41;380;0c"
+               "6",
+               {reply('[', "?62;22c"), reply('[', ">41;380;0c"), text('6')}},
+    // Another sequence breaks a string off: that one is lost, the next read afresh.
+    DecodeCase{"StringBrokenOffByAnother",
+               "\x1b]11;rgb:ffff/ffff/ffff\x1b]2;PWNED\x07"
+               "6",
+               {reply(']', "2;PWNED"), text('6')}},
+    DecodeCase{"StringBrokenOffByTheAttributes",
+               "\x1bP1$r\x1b[?62;22c\x1bP\x1b[D"
+               "6",
+               {reply('[', "?62;22c"), kLeft, text('6')}},
+    DecodeCase{"StringNeverEnded", "\x1b]11;rgb:ff", {}},
+    // A terminal sends Alt and a key in one write.
+    DecodeCase{"AltAndAKey",
+               "\x1bx\x1b\xc3\xa9"
+               "7",
+               {kOther, kOther, text('7')},
+               true},
+    DecodeCase{"LoneEscapeAtTheEnd", "8\x1b", {text('8'), kOther}},
+    DecodeCase{"EscapeThenASequence", "\x1b\x1b[C", {kOther, Key{KeyKind::Right}}},
+    DecodeCase{"SequenceBrokenByAControlByte", "\x1b[1\r", {kOther, kEnter}},
+    DecodeCase{"SequenceCutShort", "\x1b[1;5", {kOther}},
+    DecodeCase{"ControlKeys",
+               "\x01\x02\x04\x05\x06\x08\x0b\x0c\x15\x17\x7f\r\n",
+               {Key{KeyKind::Home}, Key{KeyKind::Left}, Key{KeyKind::DeleteOrEnd},
+                Key{KeyKind::End}, Key{KeyKind::Right}, Key{KeyKind::Backspace},
+                Key{KeyKind::KillToEnd}, Key{KeyKind::Redraw}, Key{KeyKind::KillToStart},
+                Key{KeyKind::KillWord}, Key{KeyKind::Backspace}, kEnter, kEnter}},
+    DecodeCase{"OtherControlCharactersAreText", "\t\x0e", {text('\t'), text(0x0e)}},
+    DecodeCase{"Utf8Text", "２乗", {text(U'２'), text(U'乗')}},
+    DecodeCase{"MalformedUtf8",
+               "\xc3"
+               "2\xff",
+               {kOther, text('2'), kOther}},
+    DecodeCase{"CharacterCutShort", "9\xe4\xb9", {text('9'), kOther}}};
+
+std::vector<DecodeCase> cases_that_come_apart() {
+  std::vector<DecodeCase> apart;
+  std::copy_if(kDecodeCases.begin(), kDecodeCases.end(), std::back_inserter(apart),
+               [](const DecodeCase& c) { return !c.one_write; });
+  return apart;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Decode, testing::ValuesIn(kDecodeCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeApart, testing::ValuesIn(cases_that_come_apart()), case_name);
 
 // One character of each lead-byte range of each charset, between two ASCII keys. Fed whole, a
 // byte at a time, and cut in two at every byte: a cut character waits for its rest with no

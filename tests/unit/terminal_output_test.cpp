@@ -19,7 +19,7 @@
 #include "screen/highlight.hpp"
 #include "screen/keys.hpp"
 #include "screen/screen.hpp"
-#include "terminal/terminfo.hpp"
+#include "terminfo/terminfo.hpp"
 #include "tests/support/ecma48_terminal.hpp"
 #include "tests/support/locale_guard.hpp"
 

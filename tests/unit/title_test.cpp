@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "terminal/terminfo.hpp"
 #include "terminal/title.hpp"
+#include "terminfo/terminfo.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "terminal/terminfo.hpp"
+// The terminfo database read through libtinfo, the one place that reads it.
+#include "terminfo/terminfo.hpp"
 
 #include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <string_view>
 
 namespace textscreen {
@@ -49,10 +49,6 @@ bool Terminfo::load(const std::string& term, std::string& error) {
   }
   name = term;
   cup = string_cap("cup");
-  if (cup.empty()) {
-    error = "terminal type '" + term + "' cannot move the cursor";
-    return false;
-  }
   cr = string_cap("cr");
   cud1 = string_cap("cud1");
   cuu1 = string_cap("cuu1");

@@ -1,9 +1,10 @@
 // What the terminal can do, read once from the terminfo database at start.
 //
-// Every escape sequence the backend sends comes from here, so that terminfo stays the one
-// source of what each terminal type understands. The strings are kept with their padding
-// ("$<2>") taken out, as tmux keeps them: no terminal of today needs the delay, and sending
-// it as text would show. A capability the terminal lacks is an empty string, 0 or false.
+// Every escape sequence the backends send to a terminal comes from here, so that terminfo
+// stays the one source of what each terminal type understands. The strings are kept with
+// their padding ("$<2>") taken out, as tmux keeps them: no terminal of today needs the delay,
+// and sending it as text would show. A capability the terminal lacks is an empty string, 0 or
+// false.
 #pragma once
 
 #include <array>
@@ -14,8 +15,10 @@ namespace textscreen {
 
 struct Terminfo {
   // Loads the entry of the terminal type term; false, with the reason in error, for a type
-  // the database does not know or one that cannot put the cursor anywhere (TERM=dumb).
+  // the database does not know.
   bool load(const std::string& term, std::string& error);
+  // Whether a screen can be drawn on it: the cursor can be put anywhere (not on TERM=dumb).
+  bool draws_screens() const { return !cup.empty(); }
 
   // Fixed strings.
   std::string cr;     // to column 0 of this row
