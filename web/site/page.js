@@ -76,6 +76,16 @@
     light: { background: '#fafafa', foreground: '#1c1c1c', cursor: '#1c1c1c',
       selectionBackground: '#b0c4de' },
   };
+  // The highlight's colours as the program gave them at the last visit, so that the emulator
+  // starts with them: a new theme costs it a new style sheet for every colour.
+  const KEPT_HIGHLIGHTS = 'squaring-aid-highlights';
+  try {
+    const [dark, light] = JSON.parse(localStorage.getItem(KEPT_HIGHLIGHTS)) ?? [];
+    if (/^#[0-9a-f]{6}$/.test(dark) && /^#[0-9a-f]{6}$/.test(light))
+      [themes.dark.yellow, themes.light.yellow] = [dark, light];
+  } catch {
+    // no storage here, or something else in it: the program's colours come all the same
+  }
   const lightScheme = matchMedia('(prefers-color-scheme: light)');
   const touchScreen = matchMedia('(pointer: coarse)');
 
@@ -383,6 +393,12 @@
   // The highlight's colour on the dark theme and on the light one, as the program's rule for a
   // background chooses them.
   function highlights(dark, light) {
+    if (themes.dark.yellow === dark && themes.light.yellow === light) return;
+    try {
+      localStorage.setItem(KEPT_HIGHLIGHTS, JSON.stringify([dark, light]));
+    } catch {
+      // kept only for this visit
+    }
     themes.dark.yellow = dark;
     themes.light.yellow = light;
     // A new object: the emulator takes a theme only when it is not the one it has.
