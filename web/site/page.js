@@ -63,9 +63,24 @@
   // The program starts first, so that its WebAssembly is made ready while the emulator opens;
   // it first runs once this script has.
   const wasm = document.getElementById('wasm').href;
+  // The compile begun in the page's head, or, where it could not stream (a server that names
+  // another type, say), the whole file compiled once it is here.
+  const compiling = window.squaringAidCompiling;
+  const instantiateWasm = (imports, receive) => {
+    compiling
+      .catch(() => fetch(wasm, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(`failed to load wasm binary: ${response.status}`);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)))
+      .then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance))
+      .catch(aborted);
+    return {};
+  };
   createSquaringAid({
     page: { nextInput, bell, ended, help, highlights },
     locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
+    ...(compiling ? { instantiateWasm } : {}),
     onAbort: aborted,
   }).catch(aborted);
 
