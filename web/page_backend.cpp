@@ -9,18 +9,16 @@
 // The page's side, in web/site/page.js, is reached through Module.page.
 
 // clang-format off
-EM_JS(void, page_write, (const char32_t* text, int length), {
-  Module.page.write(String.fromCodePoint.apply(null, HEAPU32.subarray(text >> 2, (text >> 2) + length)));
-});
-
 EM_JS(void, page_bell, (), { Module.page.bell(); });
 
-// The next piece of what was typed, in UTF-8, in memory from malloc that the caller frees.
-EM_ASYNC_JS(char*, page_next_input, (), {
-  const text = await Module.page.nextInput();
-  const size = lengthBytesUTF8(text) + 1;
-  const bytes = _malloc(size);
-  stringToUTF8(text, bytes, size);
+// Hands over the output not yet sent, as UTF-8 bytes (copied: the memory is the program's),
+// and waits for the next piece of what was typed, which it returns in UTF-8, in memory from
+// malloc that the caller frees.
+EM_ASYNC_JS(char*, page_next_input, (const char* output, int size), {
+  const text = await Module.page.nextInput(HEAPU8.slice(output, output + size));
+  const length = lengthBytesUTF8(text) + 1;
+  const bytes = _malloc(length);
+  stringToUTF8(text, bytes, length);
   return bytes;
 });
 
@@ -30,30 +28,28 @@ EM_JS(void, page_highlights, (const char* dark, const char* light), {
 
 EM_JS(void, page_help, (const char* utf8), { Module.page.help(UTF8ToString(utf8)); });
 
-EM_ASYNC_JS(void, page_ended, (), { await Module.page.ended(); });
+// Hands over the output not yet sent, as page_next_input does, and waits until the person
+// asks to start again.
+EM_ASYNC_JS(void, page_ended, (const char* output, int size), {
+  await Module.page.ended(HEAPU8.slice(output, output + size));
+});
 // clang-format on
 
 namespace web {
-namespace {
-
-void send(const std::u32string& text) {
-  if (!text.empty()) page_write(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
 
 textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col, int row) {
-  send(output_.update(canvas, std::pair{col, row}));
+  output_.update(unsent_, canvas, std::pair{col, row});
   for (;;) {
     // Each piece the page hands over is whole keys: a lone Escape, say, need not wait for more.
     const std::optional<textscreen::Key> key = keys_.next_typed_or_flush();
     if (key && key->kind == textscreen::KeyKind::Redraw) {
       output_.forget();  // Ctrl-L: every row is sent again
-      send(output_.update(canvas, std::pair{col, row}));
+      output_.update(unsent_, canvas, std::pair{col, row});
     } else if (key) {
       return *key;
     } else {
-      char* typed = page_next_input();
+      char* typed = page_next_input(unsent_.data(), static_cast<int>(unsent_.size()));
+      unsent_.clear();
       keys_.append(typed);
       std::free(typed);
     }
@@ -61,12 +57,13 @@ textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col,
 }
 
 void PageBackend::bell(const textscreen::Canvas& canvas) {
-  send(output_.update(canvas, std::nullopt));
+  output_.update(unsent_, canvas, std::nullopt);
   page_bell();
 }
 
 void PageBackend::wait_for_restart() {
-  page_ended();
+  page_ended(unsent_.data(), static_cast<int>(unsent_.size()));
+  unsent_.clear();
   output_.forget();
   keys_ = textscreen::KeyDecoder{};
 }

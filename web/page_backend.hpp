@@ -34,6 +34,10 @@ class PageBackend : public textscreen::Backend {
 
  private:
   PageOutput output_;
+  // What the page has yet to be handed: everything drawn since it last waited for a key. It
+  // gets it as one piece, when the program next waits, so that a pass is parsed and painted
+  // once, however many bells ring in it.
+  std::string unsent_;
   textscreen::KeyDecoder keys_;  // what the page has handed over, decoded into keys
 };
 

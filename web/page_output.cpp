@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
+#include "encoding/utf8.hpp"
 #include "screen/glyphs.hpp"
 #include "screen/highlight.hpp"
 
@@ -14,23 +16,29 @@ using textscreen::Canvas;
 using textscreen::Cell;
 using textscreen::kCols;
 
-void append(std::u32string& out, std::string_view ascii) {
-  for (char c : ascii) out += static_cast<char32_t>(c);
+void append(std::string& out, std::string_view ascii) { out += ascii; }
+
+// Nearly every character sent is ASCII.
+void append_char(std::string& out, char32_t c) {
+  if (c < 0x80)
+    out += static_cast<char>(c);
+  else
+    encoding::append_utf8(out, c);
 }
 
 // CSI, a number, the final character.
-void append_csi(std::u32string& out, int number, char final) {
+void append_csi(std::string& out, int number, char final) {
   append(out, "\x1b[");
   append(out, std::to_string(number));
-  out += static_cast<char32_t>(final);
+  out += final;
 }
 
-void append_colour(std::u32string& out, std::uint8_t colour) {
+void append_colour(std::string& out, std::uint8_t colour) {
   // The page's palette gives yellow its highlight colour; 39 is the default foreground.
   append(out, colour == textscreen::kHighlight ? "\x1b[33m" : "\x1b[39m");
 }
 
-void append_row(std::u32string& out, const Canvas& canvas, int row) {
+void append_row(std::string& out, const Canvas& canvas, int row) {
   append_csi(out, row + 1, 'H');
   append(out, "\x1b[0m\x1b[2K");
   std::uint8_t colour = textscreen::kNormal;
@@ -40,8 +48,8 @@ void append_row(std::u32string& out, const Canvas& canvas, int row) {
     if (cell.part == Cell::Part::Trail) continue;
     if (cell.colour != colour) append_colour(out, colour = cell.colour);
     const textscreen::Glyph g = textscreen::glyph_for(canvas, col, row);
-    out += static_cast<char32_t>(g.first);
-    if (g.second != 0) out += static_cast<char32_t>(g.second);
+    append_char(out, g.first);
+    if (g.second != 0) append_char(out, g.second);
     if (cell.part == Cell::Part::Lead && col + 2 < kCols) append_csi(out, col + 3, 'G');
   }
 }
@@ -57,23 +65,27 @@ std::string highlight_css(bool dark) {
 }
 
 bool PageOutput::row_changed(const Canvas& canvas, int row) const {
-  return !shown_valid_ || shown_.row(row) != canvas.row(row);
+  return !shown_valid_ || shown_[static_cast<std::size_t>(row)] != canvas.row(row);
 }
 
-std::u32string PageOutput::update(const Canvas& canvas, std::optional<std::pair<int, int>> cursor) {
-  std::u32string out;
+void PageOutput::update(std::string& out, const Canvas& canvas,
+                        std::optional<std::pair<int, int>> cursor) {
   // Nothing ever wraps: a row that reaches the right edge stays on its own line.
   if (!shown_valid_) append(out, "\x1b[?7l");
-  for (int row = 0; row < textscreen::kRows; ++row)
+  for (int row = 0; row < textscreen::kRows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    // The same revision is the same cells, which need no look.
+    if (shown_valid_ && canvas.revision(row) == shown_revision_[at]) continue;
     if (row_changed(canvas, row)) append_row(out, canvas, row);
-  shown_ = canvas;
+    shown_[at] = canvas.row(row);
+    shown_revision_[at] = canvas.revision(row);
+  }
   shown_valid_ = true;
   if (cursor) {
     append(out, "\x1b[");
     append(out, std::to_string(cursor->second + 1) + ";" +
                     std::to_string(std::min(cursor->first, kCols - 1) + 1) + "H");
   }
-  return out;
 }
 
 }  // namespace web

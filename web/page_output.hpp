@@ -8,6 +8,8 @@
 // spoils at most that character, never the rest of its row.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,17 +24,21 @@ std::string highlight_css(bool dark);
 
 class PageOutput {
  public:
-  // What brings the emulator up to date with the canvas. With a cursor position (column, row)
-  // the cursor is shown there, for typing; without one it stays where the output ended.
-  std::u32string update(const textscreen::Canvas& canvas,
-                        std::optional<std::pair<int, int>> cursor);
+  // Appends to out, in UTF-8, what brings the emulator up to date with the canvas. With a
+  // cursor position (column, row) the cursor is shown there, for typing; without one it stays
+  // where the output ended.
+  void update(std::string& out, const textscreen::Canvas& canvas,
+              std::optional<std::pair<int, int>> cursor);
   // The emulator has been cleared: the next update sends every row.
   void forget() { shown_valid_ = false; }
 
  private:
   bool row_changed(const textscreen::Canvas& canvas, int row) const;
 
-  textscreen::Canvas shown_;  // the canvas as the emulator was last sent it
+  // Each row as the emulator was last sent it, and the canvas's revision of it then: a row
+  // whose revision is the same is not looked at again (an update comes with every bell).
+  std::array<std::array<textscreen::Cell, textscreen::kCols>, textscreen::kRows> shown_{};
+  std::array<std::uint64_t, textscreen::kRows> shown_revision_{};
   bool shown_valid_ = false;  // false until the first update, and after forget()
 };
 

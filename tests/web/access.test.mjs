@@ -211,6 +211,21 @@ test('a notice where the program cannot start: no WebAssembly, a failed download
     }
   });
 
+test('where the WebAssembly cannot be compiled as it streams in, the program starts all the same',
+  async () => {
+    const page = await browser.newPage();
+    // As where a server names the file with another type.
+    await page.addInitScript(() => {
+      WebAssembly.compileStreaming = () => Promise.reject(new TypeError('Incorrect response MIME type'));
+    });
+    await page.goto(browser.url);
+    await waitForRow(page, 0, PROMPT);
+    await enter(page, '2');
+    await waitForRow(page, 23, '8.41');
+    assert.equal(await page.evaluate(() => document.getElementById('failed').hidden), true);
+    await page.close();
+  });
+
 test('with JavaScript off the page says it needs it', async () => {
   const page = await browser.newPage({ javaScript: false });
   await page.goto(browser.url);

@@ -288,29 +288,43 @@ function contrast(a, b) {
   return (hi + 0.05) / (lo + 0.05);
 }
 
+// After a pass: the colour of the first square, and the backgrounds of the screen and the page.
+async function coloursAfterPass(page) {
+  await enter(page, '2');
+  await waitForRow(page, 23, '8.41');
+  // The buffer holds the table before the emulator has painted it into the DOM.
+  await page.waitFor(() => document.querySelectorAll('.xterm-rows > div')[23]?.textContent
+    .trim() === '8.41');
+  return page.evaluate(() => {
+    const square = [...document.querySelectorAll('.xterm-rows > div')][5].querySelector('span');
+    return [getComputedStyle(square).color,
+      getComputedStyle(document.querySelector('.xterm-scrollable-element')).backgroundColor,
+      getComputedStyle(document.body).backgroundColor];
+  });
+}
+
 for (const scheme of ['dark', 'light']) {
-  test(`the ${scheme} theme: the highlight has 4.5:1 or more, on the page's own surface`,
+  test(`the ${scheme} theme: the highlight has 4.5:1 or more, on the page's own surface, at every visit`,
     async () => {
       const page = await openPage({ scheme });
-      await enter(page, '2');
-      await waitForRow(page, 23, '8.41');
-      // The buffer holds the table before the emulator has painted it into the DOM.
-      await page.waitFor(() => document.querySelectorAll('.xterm-rows > div')[23]?.textContent
-        .trim() === '8.41');
-      const [highlight, screen, body] = await page.evaluate(() => {
-        const square = [...document.querySelectorAll('.xterm-rows > div')][5].querySelector('span');
-        return [getComputedStyle(square).color,
-          getComputedStyle(document.querySelector('.xterm-scrollable-element')).backgroundColor,
-          getComputedStyle(document.body).backgroundColor];
-      });
+      const [highlight, screen, body] = await coloursAfterPass(page);
       assert.equal(screen, body);
       assert.ok(contrast(highlight, screen) >= 4.5, `${highlight} on ${screen}`);
       // The colour the rule every edition shares gives a dark or a light background.
-      assert.equal(highlight, scheme === 'dark' ? 'rgb(175, 135, 0)' : 'rgb(175, 95, 0)');
+      const wanted = scheme === 'dark' ? 'rgb(175, 135, 0)' : 'rgb(175, 95, 0)';
+      assert.equal(highlight, wanted);
       assert.equal(contrast(body, 'rgb(28, 28, 28)') < 1.1, scheme === 'dark', body);
       const icon = await page.evaluate(async () =>
         (await fetch(document.querySelector('link[rel=icon]').href)).ok);
       assert.equal(icon, true, 'the favicon is there');
+      // A return visit starts with the colours kept from the last; where those are not the
+      // program's (an older deploy's), the program's win.
+      for (const kept of ['["#010101","#020202"]', null]) {
+        if (kept) await page.evaluate((json) => localStorage.setItem('squaring-aid-highlights', json), kept);
+        await page.reload();
+        await waitForRow(page, 0, PROMPT);
+        assert.equal((await coloursAfterPass(page))[0], wanted, `kept ${kept ?? 'from the last visit'}`);
+      }
       await page.close();
     });
 }

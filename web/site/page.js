@@ -63,9 +63,24 @@
   // The program starts first, so that its WebAssembly is made ready while the emulator opens;
   // it first runs once this script has.
   const wasm = document.getElementById('wasm').href;
+  // The compile begun in the page's head, or, where it could not stream (a server that names
+  // another type, say), the whole file compiled once it is here.
+  const compiling = window.squaringAidCompiling;
+  const instantiateWasm = (imports, receive) => {
+    compiling
+      .catch(() => fetch(wasm, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(`failed to load wasm binary: ${response.status}`);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)))
+      .then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance))
+      .catch(aborted);
+    return {};
+  };
   createSquaringAid({
-    page: { write, nextInput, bell, ended, help, highlights },
+    page: { nextInput, bell, ended, help, highlights },
     locateFile: (name) => (name.endsWith('.wasm') ? wasm : name),
+    ...(compiling ? { instantiateWasm } : {}),
     onAbort: aborted,
   }).catch(aborted);
 
@@ -76,6 +91,16 @@
     light: { background: '#fafafa', foreground: '#1c1c1c', cursor: '#1c1c1c',
       selectionBackground: '#b0c4de' },
   };
+  // The highlight's colours as the program gave them at the last visit, so that the emulator
+  // starts with them: a new theme costs it a new style sheet for every colour.
+  const KEPT_HIGHLIGHTS = 'squaring-aid-highlights';
+  try {
+    const [dark, light] = JSON.parse(localStorage.getItem(KEPT_HIGHLIGHTS)) ?? [];
+    if (/^#[0-9a-f]{6}$/.test(dark) && /^#[0-9a-f]{6}$/.test(light))
+      [themes.dark.yellow, themes.light.yellow] = [dark, light];
+  } catch {
+    // no storage here, or something else in it: the program's colours come all the same
+  }
   const lightScheme = matchMedia('(prefers-color-scheme: light)');
   const touchScreen = matchMedia('(pointer: coarse)');
 
@@ -89,9 +114,9 @@
     // where the next key goes all the same.
     cursorInactiveStyle: 'block',
     fontFamily: 'Menlo, Consolas, "DejaVu Sans Mono", "Noto Sans Mono CJK JP", IPAGothic, "MS Gothic", monospace',
-    // A first guess from the window, which the fit then makes exact: each size tried costs.
-    fontSize: Math.max(MIN_FONT, Math.floor(Math.min(window.innerWidth / COLS / 0.62,
-      (window.innerHeight - 90) / ROWS / 1.25))),
+    // A first guess from the room the screen has, which the fit then makes exact: each size
+    // tried costs a measure and a repaint.
+    fontSize: firstGuess(),
     theme: lightScheme.matches ? themes.light : themes.dark,
   });
   term.loadAddon(new Unicode11Addon.Unicode11Addon());
@@ -111,8 +136,15 @@
     parsed: 0,         // pieces of output the emulator has taken in
     painted: 0,        // of those, how many were on the screen at its last paint
     paintedAt: null,   // performance.now() at that paint
-    lastPiece: '',     // the last piece of output, as the emulator was handed it
-    handedAt: null,    // performance.now() when it was handed over
+    lastPiece: null,   // the last piece of output, the UTF-8 bytes the emulator was handed
+    // performance.now() when the last piece of typing was taken in (typedAt), its output was
+    // handed over (handedAt) and the emulator had parsed it (parsedAt); the milliseconds the
+    // last bell's tone and flash took, and the last announcement.
+    typedAt: null,
+    handedAt: null,
+    parsedAt: null,
+    bellMs: 0,
+    announceMs: 0,
     looked: 0,         // times the painted screen was looked at for what to announce
     rows: () => Array.from({ length: ROWS },
       (_, y) => term.buffer.active.getLine(y).translateToString(true)),
@@ -129,6 +161,25 @@
   };
   window.squaringAid = hook;
 
+  // The room the screen has inside the frame: what the frame is given across, and what is left
+  // of the window below its top.
+  function room() {
+    const style = getComputedStyle(frame);
+    const box = frame.getBoundingClientRect();
+    return {
+      width: frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+      height: window.innerHeight - (box.top + window.scrollY) -
+        parseFloat(getComputedStyle(frame.parentElement).paddingBottom || '0') - 2,
+    };
+  }
+
+  // A cell of the monospace fonts named above is about 0.602 of the font size across (Menlo
+  // and DejaVu Sans Mono) and at most 1.2 down: the guess is then mostly the fit itself.
+  function firstGuess() {
+    const { width, height } = room();
+    return Math.max(MIN_FONT, Math.floor(Math.min(width / COLS / 0.602, height / ROWS / 1.2) * 4) / 4);
+  }
+
   // The drawn screen's size at a font size, from the emulator's own measure.
   function drawnAt(size) {
     if (term.options.fontSize !== size) term.options.fontSize = size;
@@ -143,11 +194,7 @@
   let fitted = '';  // the space the font was last fitted to, and the fonts then loaded
   function fitFont() {
     if (frame.hidden) return;
-    const style = getComputedStyle(frame);
-    const box = frame.getBoundingClientRect();
-    const width = frame.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const height = window.innerHeight - (box.top + window.scrollY) -
-      parseFloat(getComputedStyle(frame.parentElement).paddingBottom || '0') - 2;
+    const { width, height } = room();
     // Each size tried costs the emulator a new measure and a repaint: none where nothing changed.
     const space = `${width}x${height}x${document.fonts?.size}x${document.fonts?.status}`;
     if (space === fitted) return;
@@ -198,6 +245,7 @@
     if (hook.ended) return;
     typed.push(data);
     typedSince += data;
+    hook.typedAt = performance.now();
     if (wake) wake();
   }
   term.onData(input);
@@ -217,13 +265,33 @@
     // The help is laid out once the first screen is painted, so as not to delay it.
     if (helpText !== null) setTimeout(showHelp, 0, helpText);
     helpText = null;
-    if (hook.parsed > 0) started = true;
+    if (hook.parsed > 0 && !started) {
+      started = true;
+      // What the first screen does not need waits until it is painted.
+      setTimeout(keepForOffline, 0);
+    }
     if (hook.painted === hook.parsed) return;
     hook.painted = hook.parsed;
     hook.paintedAt = performance.now();
     // What a screen reader says is put together once the screen is painted, not before.
     setTimeout(announce, 0);
   });
+
+  // The rows as the emulator painted them, each read again only once it has been painted anew.
+  const paintedText = Array(ROWS).fill('');
+  let paintedFrom = 0;  // the rows painted since they were last read, from and to
+  let paintedTo = ROWS - 1;
+  term.onRender(({ start, end }) => {
+    paintedFrom = Math.min(paintedFrom, start);
+    paintedTo = Math.max(paintedTo, end);
+  });
+  function paintedRows() {
+    for (let y = paintedFrom; y <= paintedTo; ++y)
+      paintedText[y] = term.buffer.active.getLine(y).translateToString(true);
+    paintedFrom = ROWS;
+    paintedTo = -1;
+    return [...paintedText];
+  }
 
   // What the screen showed at the last announcement, to say only what has changed since; while
   // the help screen is up, what it showed before, to say after the help only what differs.
@@ -260,11 +328,17 @@
   // The rows that changed, in order, for a screen reader: after Enter, each candidate and its
   // square. A key typed into the line only echoes it, which the reader says itself.
   function announce() {
+    const begun = performance.now();
     hook.looked += 1;
+    announceChanges();
+    hook.announceMs = performance.now() - begun;
+  }
+
+  function announceChanges() {
     // Once the program has ended, that is what is said: a screen painted late must not say
     // itself over it.
     if (hook.ended) return;
-    const now = hook.rows();
+    const now = paintedRows();
     const typedKeys = typedSince;
     typedSince = '';
     const inHelp = helpFirstLine !== null && now.some((text) => text.trim() === helpFirstLine);
@@ -283,26 +357,25 @@
     if (changed.length > 0) say(changed);
   }
 
-  // The program's output is gathered until it waits for a key, then handed to the emulator as
-  // one piece, drawn in one frame.
-  let pending = '';
-  function write(text) {
-    pending += text;
+  // The program gathers its output until it waits for a key, and hands it over then as one
+  // piece of UTF-8, which the emulator decodes itself and draws in one frame.
+  // The bells come after the output is handed over: the emulator parses it no sooner for
+  // that, but the program's own part of a pass ends there.
+  function flush(bytes) {
+    if (bytes.length > 0) {
+      hook.lastPiece = bytes;
+      hook.handedAt = performance.now();
+      term.write(bytes, () => {
+        hook.parsed += 1;
+        hook.parsedAt = performance.now();
+        keepCursorInView();
+      });
+    }
+    if (bellRung) ring();
   }
 
-  function flush() {
-    if (!pending) return;
-    hook.lastPiece = pending;
-    hook.handedAt = performance.now();
-    pending = '';
-    term.write(hook.lastPiece, () => {
-      hook.parsed += 1;
-      keepCursorInView();
-    });
-  }
-
-  async function nextInput() {
-    flush();
+  async function nextInput(output) {
+    flush(output);
     while (typed.length === 0) await new Promise((resolve) => { wake = resolve; });
     wake = null;
     return typed.shift();
@@ -312,7 +385,7 @@
   let toneEnds = 0;
   let flashTimer = 0;
 
-  // A short tone; bells that come while one is sounding (ten in a pass) ring as that one.
+  // A short tone; bells that come while one is sounding ring as that one.
   function tone() {
     try {
       audio ??= new AudioContext();
@@ -335,24 +408,39 @@
   // The highlight's colour on the dark theme and on the light one, as the program's rule for a
   // background chooses them.
   function highlights(dark, light) {
+    if (themes.dark.yellow === dark && themes.light.yellow === light) return;
+    try {
+      localStorage.setItem(KEPT_HIGHLIGHTS, JSON.stringify([dark, light]));
+    } catch {
+      // kept only for this visit
+    }
     themes.dark.yellow = dark;
     themes.light.yellow = light;
     // A new object: the emulator takes a theme only when it is not the one it has.
     term.options.theme = { ...(lightScheme.matches ? themes.light : themes.dark) };
   }
 
+  // The bells of a pass (ten) ring as one, with the output they came with: one tone, one flash.
+  let bellRung = false;
   function bell() {
     hook.bells += 1;
+    bellRung = true;
+  }
+
+  function ring() {
+    const begun = performance.now();
+    bellRung = false;
     tone();
     screenBox.classList.add('flash');
     clearTimeout(flashTimer);
     flashTimer = setTimeout(() => screenBox.classList.remove('flash'), 150);
+    hook.bellMs = performance.now() - begun;
   }
 
   // The program has ended: say so, and come back when the person clearly asks to start again,
   // with a click, or with a key once the notice has been seen for a moment.
-  function ended() {
-    flush();
+  function ended(output) {
+    flush(output);
     hook.ended = true;
     typed.length = 0;
     frame.hidden = true;
@@ -505,6 +593,9 @@
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (returning && !typedAny && !hook.ended) window.location.reload();
     });
-    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' });
+  }
+  // Called once the first screen is painted: the worker's install fetches the whole site again.
+  function keepForOffline() {
+    navigator.serviceWorker?.register('service-worker.js', { updateViaCache: 'none' });
   }
 })();
