@@ -56,6 +56,14 @@ textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col,
   }
 }
 
+textscreen::Key PageBackend::read_key_without_cursor(const textscreen::Canvas& canvas, int col,
+                                                     int row) {
+  unsent_ += "\x1b[?25l";
+  const textscreen::Key key = read_key(canvas, col, row);
+  unsent_ += "\x1b[?25h";
+  return key;
+}
+
 void PageBackend::bell(const textscreen::Canvas& canvas) {
   output_.update(unsent_, canvas, std::nullopt);
   page_bell();

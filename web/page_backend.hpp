@@ -21,6 +21,9 @@ class PageBackend : public textscreen::Backend {
   // Shows the canvas and waits for the next key. The window's size does not matter here:
   // the page scales its font so that the whole screen always fits.
   textscreen::Key read_key(const textscreen::Canvas& canvas, int col, int row) override;
+  // The same with the emulator's cursor hidden while it waits, as a terminal's is.
+  textscreen::Key read_key_without_cursor(const textscreen::Canvas& canvas, int col,
+                                          int row) override;
   void bell(const textscreen::Canvas& canvas) override;
 
   // After the program's end: the page says so and offers to start again; returns once the

@@ -30,6 +30,22 @@ test('the start screen is the prompt and the line that names the keys', async ()
   await page.close();
 });
 
+test('the help screen shows no cursor, and the screen it goes back to shows it again', async () => {
+  const page = await openPage();
+  const drawn = () => page.evaluate(() => document.querySelector('.xterm-rows .xterm-cursor') !== null);
+  await page.type('7');
+  await waitForRow(page, 1, '7');
+  assert.equal(await drawn(), true);
+  await page.press('F1');
+  await page.waitFor(() => window.squaringAid.painted === window.squaringAid.parsed &&
+    document.querySelector('.xterm-rows').textContent.includes('squaring-aid'));
+  assert.equal(await drawn(), false);
+  await page.press('Escape');
+  await waitForRow(page, 1, '7');
+  await page.waitFor(() => document.querySelector('.xterm-rows .xterm-cursor') !== null);
+  await page.close();
+});
+
 test('the square root of 2: 1., 4, 1, every table exact and its squares highlighted', async () => {
   const page = await openPage();
   let number = '';
