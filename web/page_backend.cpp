@@ -59,7 +59,7 @@ textscreen::Key PageBackend::read_key(const textscreen::Canvas& canvas, int col,
 textscreen::Key PageBackend::read_key_without_cursor(const textscreen::Canvas& canvas, int col,
                                                      int row) {
   unsent_ += "\x1b[?25l";
-  const textscreen::Key key = read_key(canvas, col, row);
+  textscreen::Key key = read_key(canvas, col, row);
   unsent_ += "\x1b[?25h";
   return key;
 }
