@@ -27,13 +27,11 @@ static_assert(std::has_unique_object_representations_v<Cell>, "rows are compared
 
 bool blank(const Cell& c) { return c.byte == ' ' && c.colour == kNormal; }
 
+// A whole row of blanks in the normal colour, as rows are compared with.
+constexpr std::array<Cell, kCols> kBlank{};
+
 // Whether the first width cells of a row are all blank.
 bool blank_row(const std::array<Cell, kCols>& cells, int width) {
-  static const std::array<Cell, kCols> kBlank = [] {
-    std::array<Cell, kCols> row;
-    row.fill(Cell{});
-    return row;
-  }();
   return std::memcmp(cells.data(), kBlank.data(), static_cast<std::size_t>(width) * sizeof(Cell)) ==
          0;
 }
@@ -81,11 +79,6 @@ int next_difference(const std::array<Cell, kCols>& a, const std::array<Cell, kCo
 // The column from which a row is blank to its width'th cell: width where its last cell is
 // not blank.
 int blank_from(const std::array<Cell, kCols>& cells, int width) {
-  static const std::array<Cell, kCols> kBlank = [] {
-    std::array<Cell, kCols> row;
-    row.fill(Cell{});
-    return row;
-  }();
   const auto* x = reinterpret_cast<const unsigned char*>(cells.data());
   const auto* y = reinterpret_cast<const unsigned char*>(kBlank.data());
   std::size_t end = static_cast<std::size_t>(width) * sizeof(Cell);
